@@ -1,0 +1,143 @@
+#include "console/console.h"
+
+#include "common/program_end.h"
+#include "common/raised_error.h"
+
+namespace hr {
+
+Console::Console(Terminal& terminal) : terminal_(terminal), keyboard_(terminal) {
+    clearScreen();
+}
+
+void Console::clearScreen() {
+    for (auto& r : image_.cells)
+        for (auto& cell : r) cell = Cell{' ', attribute_};
+    if (keyLineShown_) drawKeyLine();
+    row_ = 1;
+    col_ = 1;
+}
+
+void Console::locate(int row, int column) {
+    int lastRow = keyLineShown_ ? windowRows : keyLineRow;
+    if (row < 1 || row > lastRow || column < 1 || column > width) throw RaisedError(errc::illegalFunctionCall);
+    row_ = row;
+    col_ = column;
+}
+
+void Console::setColors(long long foreground, long long background, long long border) {
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15 || border < 0 || border > 15)
+        throw RaisedError(errc::illegalFunctionCall);
+    attribute_ = makeAttribute(static_cast<int>(foreground & 15), static_cast<int>(background & 7), foreground > 15);
+    image_.borderColor = static_cast<int>(border);
+}
+
+std::string Console::rowText(int row) const {
+    std::string text;
+    for (const Cell& cell : image_.cells[static_cast<size_t>(row - 1)]) text += static_cast<char>(cell.ch);
+    return text;
+}
+
+void Console::sendChar(std::uint8_t c) {
+    if (c == '\r') {
+        sendNewLine();
+        return;
+    }
+    put(row_, col_, c);
+    if (++col_ > width) {
+        col_ = 1;
+        advanceRow();
+    }
+}
+
+void Console::sendNewLine() {
+    col_ = 1;
+    advanceRow();
+}
+
+void Console::advanceRow() {
+    if (row_ >= windowRows)
+        scrollWindow();
+    else
+        ++row_;
+}
+
+void Console::scrollWindow() {
+    for (size_t r = 1; r < static_cast<size_t>(windowRows); ++r) image_.cells[r - 1] = image_.cells[r];
+    for (auto& cell : image_.cells[static_cast<size_t>(windowRows - 1)]) cell = Cell{' ', attribute_};
+    row_ = windowRows;
+}
+
+void Console::setFunctionKey(int key, std::string_view text) {
+    keyboard_.setFunctionKey(key, text);
+    if (keyLineShown_) drawKeyLine();
+}
+
+void Console::programMenuKeys() {
+    for (int n = 10; n >= 1; --n) setFunctionKey(n, " " + std::to_string(n) + " \r");
+}
+
+void Console::showKeyLine() {
+    if (keyLineShown_) return;
+    keyLineShown_ = true;
+    drawKeyLine();
+}
+
+void Console::hideKeyLine() {
+    if (!keyLineShown_) return;
+    keyLineShown_ = false;
+    for (int c = 1; c <= width; ++c) put(keyLineRow, c, ' ');
+    if (row_ > windowRows) row_ = windowRows;
+}
+
+void Console::drawKeyLine() {
+    constexpr int fieldWidth = 8;
+    constexpr size_t labelLength = 6;
+    constexpr std::uint8_t labelAttribute = 0x70;  // black on light grey
+    for (int key = 1; key <= Keyboard::functionKeyCount; ++key) {
+        int c = (key - 1) * fieldWidth + 1;
+        const int fieldEnd = c + fieldWidth;
+        put(keyLineRow, c++, static_cast<std::uint8_t>('0' + key % 10));
+        std::string_view text = keyboard_.functionKey(key);
+        for (char ch : text.substr(0, labelLength)) {
+            std::uint8_t glyph = ch == '\r' ? 27 : static_cast<std::uint8_t>(ch);
+            image_.at(keyLineRow, c++) = Cell{glyph, labelAttribute};
+        }
+        while (c < fieldEnd) put(keyLineRow, c++, ' ');
+    }
+}
+
+std::string Console::pollKey() {
+    flush();
+    std::optional<ReportedKey> key = keyboard_.read(false);
+    if (!key) return "";
+    if (!key->extended) return std::string(1, static_cast<char>(key->code));
+    return std::string{'\0', static_cast<char>(key->code)};
+}
+
+void Console::waitForKey() {
+    flush();
+    keyboard_.waitForKey();
+}
+
+void Console::errorTone() { terminal_.beep(); }
+
+void Console::pause(std::chrono::milliseconds length) {
+    flush();
+    terminal_.pause(length);
+}
+
+void Console::closeConsole(int exitStatus) {
+    hideKeyLine();
+    image_.cursorVisible = true;
+    image_.cursorBlock = false;
+    flush();
+    throw ProgramEnd{exitStatus};
+}
+
+void Console::flush() {
+    image_.cursorRow = row_;
+    image_.cursorColumn = col_;
+    terminal_.show(image_);
+}
+
+}  // namespace hr

@@ -1,0 +1,241 @@
+#include <string>
+
+#include "console/console.h"
+#include "console/entry_conversion.h"
+
+namespace hr {
+
+namespace {
+
+constexpr size_t maxEntryLength = 255;
+constexpr int breakExitStatus = 130;
+
+// What a key does in line entry, after extended keys are turned into their
+// control characters.
+enum class Action { enter, escape, left, right, end, eraseToEnd, backspace, del, toggleInsert, tab, quit, tone, type };
+
+struct Decoded {
+    Action action;
+    std::uint8_t ch = 0;
+};
+
+Decoded decode(const ReportedKey& key) {
+    if (key.extended) {
+        switch (key.code) {
+            case scan::left: return {Action::left};
+            case scan::right: return {Action::right};
+            case scan::end: return {Action::end};
+            case scan::ctrlEnd: return {Action::eraseToEnd};
+            case scan::del: return {Action::del};
+            case scan::insert: return {Action::toggleInsert};
+            case scan::ctrlPageDown: return {Action::type, 1};
+            default: return {Action::tone};
+        }
+    }
+    switch (key.code) {
+        case 13: return {Action::enter};
+        case 27: return {Action::escape};
+        case 29: return {Action::left};
+        case 28: return {Action::right};
+        case 14: return {Action::end};
+        case 5: return {Action::eraseToEnd};
+        case 8: return {Action::backspace};
+        case 127: return {Action::del};
+        case 18: return {Action::toggleInsert};
+        case 9: return {Action::tab};
+        case breakCode: return {Action::quit};
+        case 2: case 6: case 10: case 11: case 12: case 30: case 31: return {Action::tone};
+        default: return {Action::type, key.code};
+    }
+}
+
+}  // namespace
+
+// One entry on the screen: the buffer, its edit position and where it began.
+class LineEditor {
+public:
+    explicit LineEditor(Console& con) : con_(con), startRow_(con.row_), startCol_(con.col_) {}
+
+    std::string run() {
+        for (;;) {
+            showCursor();
+            std::optional<ReportedKey> key = con_.keyboard_.read(true);
+            if (!key) continue;
+            Decoded d = decode(*key);
+            switch (d.action) {
+                case Action::enter: return finish();
+                case Action::escape:
+                    blank(0, buffer_.size());
+                    buffer_.clear();
+                    pos_ = 0;
+                    insert_ = false;
+                    break;
+                case Action::left:
+                    if (pos_ > 0) --pos_;
+                    insert_ = false;
+                    break;
+                case Action::right:
+                    if (pos_ < buffer_.size()) ++pos_;
+                    insert_ = false;
+                    break;
+                case Action::end:
+                    pos_ = buffer_.size();
+                    insert_ = false;
+                    break;
+                case Action::eraseToEnd:
+                    blank(pos_, buffer_.size());
+                    buffer_.resize(pos_);
+                    insert_ = false;
+                    break;
+                case Action::backspace:
+                    if (pos_ > 0) {
+                        --pos_;
+                        erase();
+                    }
+                    break;
+                case Action::del: erase(); break;
+                case Action::toggleInsert: insert_ = !insert_; break;
+                case Action::tab: tab(); break;
+                case Action::quit: quit(); break;
+                case Action::tone: con_.errorTone(); break;
+                case Action::type:
+                    if (!typeChars(std::string(1, static_cast<char>(d.ch)))) con_.errorTone();
+                    break;
+            }
+        }
+    }
+
+private:
+    // Screen cell of buffer position i, scrolling the window when it runs past row 24.
+    std::pair<int, int> cellOf(size_t i) {
+        long linear = static_cast<long>(startCol_ - 1) + static_cast<long>(i);
+        int row = startRow_ + static_cast<int>(linear / Console::width);
+        while (row > Console::windowRows) {
+            con_.scrollWindow();
+            --startRow_;
+            --row;
+        }
+        return {row, static_cast<int>(linear % Console::width) + 1};
+    }
+
+    void draw(size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            auto [r, c] = cellOf(i);
+            con_.put(r, c, i < buffer_.size() ? static_cast<std::uint8_t>(buffer_[i]) : ' ');
+        }
+    }
+
+    void blank(size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            auto [r, c] = cellOf(i);
+            con_.put(r, c, ' ');
+        }
+    }
+
+    // Types text at the edit position; false (nothing typed) when it would pass 255 characters.
+    bool typeChars(const std::string& text) {
+        size_t grows = insert_ ? text.size()
+                               : (pos_ + text.size() > buffer_.size() ? pos_ + text.size() - buffer_.size() : 0);
+        if (buffer_.size() + grows > maxEntryLength) return false;
+        if (insert_) {
+            buffer_.insert(pos_, text);
+            draw(pos_, buffer_.size());
+        } else {
+            buffer_.replace(pos_, text.size(), text);
+            draw(pos_, pos_ + text.size());
+        }
+        pos_ += text.size();
+        return true;
+    }
+
+    void tab() {
+        auto [r, c] = cellOf(pos_);
+        (void)r;
+        int blanks = 8 - ((c - 1) % 8);
+        if (!typeChars(std::string(static_cast<size_t>(blanks), ' '))) con_.errorTone();
+    }
+
+    void erase() {
+        if (pos_ >= buffer_.size()) return;
+        buffer_.erase(pos_, 1);
+        draw(pos_, buffer_.size() + 1);
+    }
+
+    void showCursor() {
+        auto [r, c] = cellOf(pos_);
+        con_.row_ = r;
+        con_.col_ = c;
+        con_.image_.cursorVisible = true;
+        con_.image_.cursorBlock = insert_;
+        con_.flush();
+    }
+
+    void hideCursor() {
+        con_.image_.cursorVisible = false;
+        con_.image_.cursorBlock = false;
+    }
+
+    // The cursor goes behind the last character and from there to a new line.
+    void leaveEntry() {
+        hideCursor();
+        size_t end = buffer_.size();
+        auto [r, c] = cellOf(end > 0 ? end - 1 : 0);
+        con_.row_ = r;
+        con_.col_ = end > 0 ? c : startCol_;
+        con_.sendNewLine();
+    }
+
+    std::string finish() {
+        leaveEntry();
+        return buffer_;
+    }
+
+    [[noreturn]] void quit() {
+        leaveEntry();
+        con_.printText("*Break*");
+        con_.sendNewLine();
+        con_.closeConsole(breakExitStatus);
+    }
+
+    Console& con_;
+    int startRow_;
+    int startCol_;
+    std::string buffer_;
+    size_t pos_ = 0;
+    bool insert_ = false;
+};
+
+std::string Console::editLine() { return LineEditor(*this).run(); }
+
+namespace {
+
+void showRefusal(Console& con, ConversionOutcome outcome) {
+    if (outcome == ConversionOutcome::overflow) con.printText("Overflow").endLine();
+    con.printText("?Redo from start").endLine();
+}
+
+}  // namespace
+
+Single Console::readNumber(std::string_view prompt) {
+    for (;;) {
+        for (char c : prompt) sendChar(static_cast<std::uint8_t>(c));
+        sendChar('?');
+        sendChar(' ');
+        NumberConversion result = convertNumber(editLine());
+        if (result.outcome == ConversionOutcome::accepted) return result.value;
+        showRefusal(*this, result.outcome);
+    }
+}
+
+std::string Console::readText(std::string_view prompt) {
+    for (;;) {
+        for (char c : prompt) sendChar(static_cast<std::uint8_t>(c));
+        sendChar('?');
+        sendChar(' ');
+        TextConversion result = convertText(editLine());
+        if (result.outcome == ConversionOutcome::accepted) return result.value;
+        showRefusal(*this, result.outcome);
+    }
+}
+
+}  // namespace hr

@@ -1,0 +1,64 @@
+#include "console/output_channel.h"
+
+#include "console/number_format.h"
+
+namespace hr {
+
+namespace {
+constexpr int zoneWidth = 14;
+}
+
+void OutputChannel::sendText(std::string_view text) {
+    for (char c : text) sendChar(static_cast<std::uint8_t>(c));
+}
+
+OutputChannel& OutputChannel::printText(std::string_view text) {
+    beforeItem();
+    int col = column();
+    if (static_cast<int>(text.size()) > width - col && col != 0) sendNewLine();
+    sendText(text);
+    return *this;
+}
+
+OutputChannel& OutputChannel::printNumber(Single value) {
+    beforeItem();
+    std::string t = formatNumber(value);
+    int col = column();
+    if (static_cast<int>(t.size()) > width - col && col != 0) sendNewLine();
+    sendText(t);
+    return *this;
+}
+
+OutputChannel& OutputChannel::printUsing(std::string_view mask, Single value) {
+    beforeItem();
+    sendText(formatUsing(mask, value));
+    return *this;
+}
+
+OutputChannel& OutputChannel::nextZone() {
+    beforeItem();
+    int c = column();
+    int s = zoneWidth - (c % zoneWidth);
+    if (s + zoneWidth > width - c && c != 0) {
+        sendNewLine();
+        return *this;
+    }
+    for (int i = 0; i < s; ++i) sendChar(' ');
+    return *this;
+}
+
+OutputChannel& OutputChannel::tabTo(int column1) {
+    beforeItem();
+    int target = column1 - 1 < 0 ? 0 : (column1 - 1) % width;
+    if (column() > target) sendNewLine();
+    for (int i = column(); i < target; ++i) sendChar(' ');
+    return *this;
+}
+
+OutputChannel& OutputChannel::endLine() {
+    beforeItem();
+    sendNewLine();
+    return *this;
+}
+
+}  // namespace hr

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("HEARTHRECKONER: the console is not built yet.");
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace hr {
+
+// What a port learned about the byte it was just given.
+struct PortStatus {
+    bool timeout = false;
+    bool ioError = false;
+    bool paperOut = false;
+};
+
+// The first printer port: one byte at a time, each answered with a status.
+class PrinterPort {
+public:
+    virtual ~PrinterPort() = default;
+    // False when there is no printer to reach for the whole run.
+    virtual bool available() const = 0;
+    // Hands one byte to the printer and tells how it went.
+    virtual PortStatus send(std::uint8_t byte) = 0;
+    // The program is ending: anything the port still holds goes to the printer.
+    virtual void finish() {}
+};
+
+}  // namespace hr

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/menu_labels.h"
+#include "common/single.h"
+#include "common/user_settings.h"
+#include "console/console.h"
+#include "console/printer_channel.h"
+#include "platform/clock.h"
+#include "platform/printer_port.h"
+#include "platform/terminal.h"
+
+namespace hr {
+
+// The run of the program and everything that lives for the whole of it.
+class Program {
+public:
+    Program(Terminal& terminal, PrinterPort& printerPort, const Clock& clock);
+
+    // Start-up, then the main menu loop; leaves only by ProgramEnd.
+    [[noreturn]] void run();
+
+    Console& console() { return console_; }
+    PrinterChannel& printer() { return printer_; }
+    UserSettings& settings() { return settings_; }
+    const MenuLabels& menuLabels() const { return menuLabels_; }
+    MenuLabels& menuLabels() { return menuLabels_; }
+    Single& runningTotal() { return runningTotal_; }
+    const Clock& clock() const { return clock_; }
+
+    // The statement now running, named by the standard report.
+    void at(int placeNumber) { place_ = placeNumber; }
+    int place() const { return place_; }
+
+    // An idle pause of count steps (2222 is about a second).
+    void waitDelay(int count);
+
+private:
+    void dispatch(int choice);
+
+    Console console_;
+    PrinterChannel printer_;
+    const Clock& clock_;
+    UserSettings settings_;
+    MenuLabels menuLabels_;
+    Single runningTotal_ = 0.0f;
+    int place_ = 0;
+};
+
+}  // namespace hr

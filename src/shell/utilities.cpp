@@ -1,0 +1,10 @@
+#include "shell/utilities.h"
+
+#include "shell/program.h"
+
+namespace hr {
+
+// Not built yet: the choice comes straight back to the main menu.
+void runUtilities(Program&) {}
+
+}  // namespace hr

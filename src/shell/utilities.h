@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hr {
+
+class Program;
+
+void runUtilities(Program& program);
+
+}  // namespace hr

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "support/session.h"
+
+namespace hr::test {
+namespace {
+
+std::string rowIn(const ScreenImage& image, int r) { return trimmed(rowOf(image, r)); }
+
+TEST(Startup, TitleQuestionsAndTheMenu) {
+    Session s;
+    s.terminal.type(Session::startupKeys());
+    s.run();
+    const auto& shots = s.terminal.snapshots();
+    ASSERT_GE(shots.size(), 4u);
+    // The title with its prompt; the key line stays hidden.
+    EXPECT_EQ(rowOf(shots[0], 6), std::string(18, ' ') + "H E A R T H R E C K O N E R      V 3.0" + std::string(24, ' '));
+    EXPECT_EQ(rowIn(shots[0], 8), std::string(20, ' ') + "The Realtor's Financial Office Aide");
+    EXPECT_EQ(rowIn(shots[0], 23), std::string(29, ' ') + "hit <--' to continue ?");
+    EXPECT_EQ(rowIn(shots[0], 25), "");
+    EXPECT_EQ(rowIn(shots[1], 15), "    Do you have a Color Monitor  (Y/N) ?");
+    // The printer question covers the colour question exactly.
+    EXPECT_EQ(rowOf(shots[2], 15), "    Do you have a Printer  (Y/N) ?      " + std::string(40, ' '));
+    const ScreenImage& menu = shots.back();
+    EXPECT_EQ(rowIn(menu, 1), "");
+    EXPECT_EQ(rowIn(menu, 2), "HEARTHRECKONER            MAIN MENU");
+    EXPECT_EQ(rowIn(menu, 3), std::string(35, '-'));
+    EXPECT_EQ(rowIn(menu, 4), " 1 - COMPUTE COMMISSIONS");
+    EXPECT_EQ(rowIn(menu, 8), " 5 - ESTIMATE COSTS / TAX BENEFITS OF HOME OWNERSHIP");
+    EXPECT_EQ(rowIn(menu, 13), "10 - UTILITIES AND END PROGRAM");
+    EXPECT_EQ(rowIn(menu, 14), "");
+    EXPECT_EQ(rowIn(menu, 15), "");
+    EXPECT_EQ(rowIn(menu, 16), "Use keys F1 through F10 to choose a function ?");
+    EXPECT_EQ(rowOf(menu, 25).substr(0, 8), "1 1 \x1b   ");
+    EXPECT_EQ(s.program.settings().noPrinter, 1);
+    EXPECT_EQ(s.program.settings().colorMonitor, 0);
+    EXPECT_EQ(s.program.settings().letteringColor, Single(0.0f));
+    EXPECT_EQ(menu.at(2, 1).attr, 0x07);
+    EXPECT_TRUE(s.port.bytes().empty());
+}
+
+TEST(Startup, OtherKeysAreIgnoredAndYesSetsColoursAndResetsThePrinter) {
+    Session s;
+    s.terminal.type("\r").functionKey(1).type("xY").functionKey(3).type("qy").type("\r");
+    s.run();
+    const UserSettings& settings = s.program.settings();
+    EXPECT_EQ(settings.colorMonitor, 1);
+    EXPECT_EQ(settings.noPrinter, 0);
+    EXPECT_EQ(settings.letteringColor, Single(14.0f));
+    EXPECT_EQ(settings.backgroundColor, Single(1.0f));
+    EXPECT_EQ(s.terminal.screen().at(2, 1).attr, makeAttribute(14, 1, false));
+    EXPECT_EQ(s.terminal.screen().borderColor, 1);
+    EXPECT_EQ(s.port.bytes(), (std::vector<std::uint8_t>{27, 64, 13, 10}));
+    // The top-of-form prompt stood where the questions were.
+    bool sawTopOfForm = false;
+    for (const auto& shot : s.terminal.snapshots())
+        sawTopOfForm |= rowIn(shot, 15) == "    Set your Printer to Top of Form  --  Hit <--' to Continue. ?";
+    EXPECT_TRUE(sawTopOfForm);
+}
+
+struct MenuCase {
+    const char* typed;
+    bool valid;
+};
+
+class MenuChoice : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuChoice, InvalidChoicesShowInvalidInputAndPause) {
+    Session s;
+    s.terminal.type(Session::startupKeys()).type(GetParam().typed).type("\r");
+    s.run();
+    bool invalid = !s.terminal.pauses().empty();
+    EXPECT_EQ(invalid, !GetParam().valid) << GetParam().typed;
+    if (invalid) {
+        EXPECT_EQ(s.terminal.pauses().front().count(), 999);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounding, MenuChoice,
+                         ::testing::Values(MenuCase{"", false}, MenuCase{"0.4", false}, MenuCase{"11", false},
+                                           MenuCase{"-3", false}, MenuCase{"256", false}, MenuCase{"1e30", false},
+                                           MenuCase{"0.5", true}, MenuCase{"10.4", true}, MenuCase{"2.5", true},
+                                           MenuCase{"10.49", true}));
+
+TEST(MainMenu, InvalidInputStandsBelowTheEntryDuringThePause) {
+    Session s;
+    s.terminal.type(Session::startupKeys()).type("1").functionKey(2);  // reads 12
+    s.run();
+    ASSERT_EQ(s.terminal.pauses().size(), 1u);
+    // After the pause the menu is drawn again and waits on row 16.
+    EXPECT_EQ(trimmed(s.row(16)), "Use keys F1 through F10 to choose a function ?");
+    EXPECT_EQ(s.program.console().cursorRow(), 16);
+}
+
+TEST(MainMenu, ALetterIsRefusedWithoutShowingTheMenuAgain) {
+    Session s;
+    s.terminal.type(Session::startupKeys()).type("a\r");
+    s.run();
+    EXPECT_EQ(trimmed(s.row(16)), "Use keys F1 through F10 to choose a function ? a");
+    EXPECT_EQ(trimmed(s.row(17)), "?Redo from start");
+    EXPECT_EQ(trimmed(s.row(18)), "?");
+}
+
+}  // namespace
+}  // namespace hr::test

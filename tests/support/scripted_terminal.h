@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal.h"
+
+namespace hr::test {
+
+// Thrown when the program waits for a key and the script has none left.
+struct ScriptEnded {};
+
+// A terminal that plays a queue of keys and records what the program showed.
+class ScriptedTerminal : public Terminal {
+public:
+    // Keys in order: text types its characters ("\r" is Enter).
+    ScriptedTerminal& type(std::string_view text);
+    ScriptedTerminal& key(KeyEvent event);
+    ScriptedTerminal& functionKey(int n) { return key(KeyEvent::extended(static_cast<std::uint8_t>(scan::f1 + n - 1))); }
+    ScriptedTerminal& ctrlBreak() { return key(KeyEvent::breakKey()); }
+
+    void show(const ScreenImage& image) override { last_ = image; }
+    std::optional<KeyEvent> nextKey(bool wait) override;
+    void beep() override { ++beeps_; }
+    void pause(std::chrono::milliseconds length) override { pauses_.push_back(length); }
+
+    const ScreenImage& screen() const { return last_; }
+    // Row r (1-25) as shown when the program last waited for a key.
+    std::string row(int r) const;
+    // The screen each time the program blocked for a key, in order.
+    const std::vector<ScreenImage>& snapshots() const { return snapshots_; }
+    int beeps() const { return beeps_; }
+    const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
+    bool keysLeft() const { return !keys_.empty(); }
+
+private:
+    std::deque<KeyEvent> keys_;
+    ScreenImage last_;
+    std::vector<ScreenImage> snapshots_;
+    std::vector<std::chrono::milliseconds> pauses_;
+    int beeps_ = 0;
+};
+
+std::string rowOf(const ScreenImage& image, int r);
+
+}  // namespace hr::test

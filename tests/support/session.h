@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/program_end.h"
+#include "platform/clock.h"
+#include "shell/program.h"
+#include "support/recording_printer_port.h"
+#include "support/scripted_terminal.h"
+
+namespace hr::test {
+
+class FixedClock : public Clock {
+public:
+    CalendarDate date{12, 20, 2026};
+    CalendarDate today() const override { return date; }
+};
+
+// A whole program run driven by a script of keys: keys in, rows and printed bytes out.
+struct Session {
+    ScriptedTerminal terminal;
+    RecordingPrinterPort port;
+    FixedClock clock;
+    Program program{terminal, port, clock};
+    std::optional<int> exitStatus;  // set when the program ended by itself
+
+    explicit Session(bool printerPresent = true) : port(printerPresent) {}
+
+    // Keys that answer the title and the two questions: no colour, printer as given.
+    static std::string startupKeys(bool colour = false, bool printer = false) {
+        return std::string("\r") + (colour ? "y" : "n") + (printer ? "y\r" : "n");
+    }
+
+    // Runs the program until the script runs out or the program ends.
+    void run() {
+        try {
+            program.run();
+        } catch (const ScriptEnded&) {
+        } catch (const ProgramEnd& end) {
+            exitStatus = end.exitStatus;
+        }
+    }
+
+    std::string row(int r) const { return terminal.row(r); }
+};
+
+// Trailing blanks removed: for comparing rows with the texts they hold.
+inline std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace hr::test
