@@ -9,6 +9,7 @@ struct PortStatus {
     bool timeout = false;
     bool ioError = false;
     bool paperOut = false;
+    friend bool operator==(const PortStatus&, const PortStatus&) = default;
 };
 
 // The first printer port: one byte at a time, each answered with a status.
