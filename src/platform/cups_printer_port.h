@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/printer_port.h"
+
+namespace hr {
+
+// A queue of the print spooler (CUPS). Each printed form becomes one job in
+// plain-text format, submitted once the form-feed line that closes it is in;
+// the status of that last byte is the job's. A reset with nothing after it is
+// held for the next job and dropped at the end, so it never prints alone.
+//
+// The queue must be known to the spooler that the client configuration
+// names (CUPS_SERVER, client.conf) at start, else the port is unavailable.
+// Jobs go to that spooler over a fresh connection each. At each job the
+// queue's state is read: media empty or needed is paper out; stopped,
+// offline or a spooler that does not answer is a time-out; a job that cannot
+// be created or written is an I/O fault. A form that fails is dropped.
+class CupsPrinterPort : public PrinterPort {
+public:
+    static constexpr std::chrono::milliseconds defaultWait{30'000};
+
+    // No queue: the spooler's default queue.
+    explicit CupsPrinterPort(const std::optional<std::string>& queue,
+                             std::chrono::milliseconds wait = defaultWait);
+
+    bool available() const override { return !queue_.empty(); }
+    PortStatus send(std::uint8_t byte) override;
+    // Submits a form left unfinished; must be called before the program ends.
+    void finish() override;
+
+    // The queue in use, empty when unavailable.
+    const std::string& queueName() const { return queue_; }
+
+private:
+    PortStatus submit();
+
+    std::string queue_;
+    std::chrono::milliseconds wait_;
+    std::vector<std::uint8_t> pending_;
+};
+
+}  // namespace hr

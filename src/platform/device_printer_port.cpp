@@ -1,0 +1,105 @@
+#include "platform/device_printer_port.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hr {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The parallel port driver has no poll of its own and always claims to be
+// writable; a busy device is then tried again after this pause.
+constexpr std::chrono::milliseconds busyRetry{10};
+
+PortStatus fromLineStatus(int status) {
+    // The error line is active low; paper out is active high.
+    const bool fault = (status & LP_PERRORP) == 0;
+    const bool paperOut = (status & LP_POUTPA) != 0;
+    return {.timeout = false, .ioError = fault, .paperOut = paperOut};
+}
+
+int pollMilliseconds(Clock::duration left) {
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 60'000));
+}
+
+}  // namespace
+
+bool characterDeviceExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait) : wait_(wait) {
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid()) return;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return;
+    if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) return;
+    pipeGuard_ = S_ISFIFO(info.st_mode);
+    // The port's initialise signal; devices without it (USB, pipes) refuse, which is fine.
+    (void)::ioctl(fd.get(), LPRESET);
+    fd_ = std::move(fd);
+}
+
+PortStatus DevicePrinterPort::send(std::uint8_t byte) {
+    if (!fd_.valid()) return {.timeout = false, .ioError = true, .paperOut = false};
+    const auto deadline = Clock::now() + wait_;
+    bool claimedWritable = false;
+    for (;;) {
+        const int err = writeOneByte(fd_.get(), byte, pipeGuard_);
+        if (err == 0) return {};
+        if (err != EAGAIN && err != EWOULDBLOCK) return writeFailed(err);
+        if (claimedWritable) {
+            const auto left = deadline - Clock::now();
+            if (left <= Clock::duration::zero()) return timedOut();
+            std::this_thread::sleep_for(std::min<Clock::duration>(busyRetry, left));
+        }
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) return timedOut();
+        pollfd entry{.fd = fd_.get(), .events = POLLOUT, .revents = 0};
+        const int ready = ::poll(&entry, 1, pollMilliseconds(left));
+        if (ready < 0 && errno != EINTR) return writeFailed(errno);
+        // Ready or not, the next write tells; a hang-up shows there as an error.
+        claimedWritable = ready > 0;
+    }
+}
+
+PortStatus DevicePrinterPort::timedOut() {
+    if (const auto status = lineStatus()) {
+        const PortStatus line = fromLineStatus(*status);
+        if (line.ioError) return line;
+        return {.timeout = true, .ioError = false, .paperOut = line.paperOut};
+    }
+    return {.timeout = true, .ioError = false, .paperOut = false};
+}
+
+PortStatus DevicePrinterPort::writeFailed(int err) {
+    // The parallel driver refuses a write with ENOSPC when the paper is out.
+    if (err == ENOSPC) return {.timeout = false, .ioError = true, .paperOut = true};
+    if (const auto status = lineStatus()) {
+        const PortStatus line = fromLineStatus(*status);
+        if (line.ioError) return line;
+    }
+    return {.timeout = false, .ioError = true, .paperOut = false};
+}
+
+std::optional<int> DevicePrinterPort::lineStatus() {
+    if (!hasLineStatus_) return std::nullopt;
+    int status = 0;
+    if (::ioctl(fd_.get(), LPGETSTATUS, &status) == 0) return status;
+    if (errno == ENOTTY || errno == EINVAL) hasLineStatus_ = false;
+    return std::nullopt;
+}
+
+}  // namespace hr

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/file_printer_port.h"
+#include "platform/printer_port.h"
+
+namespace hr {
+
+// True when path names a character device (a printer device is one).
+bool characterDeviceExists(const std::string& path);
+
+// A printer character device such as /dev/usb/lp0 or /dev/lp0 (a named pipe
+// with a reader is taken too, as a stand-in for one). The device is opened
+// and reset once; anything else (a plain file, a missing path, a pipe nobody
+// reads) leaves the port unavailable: file: is the form for files.
+//
+// Each byte waits at most `wait` for the device to take it. The device's line
+// status is asked for when a byte fails, to tell paper out and fault from a
+// plain time-out; a device that has no status never reports those.
+class DevicePrinterPort : public PrinterPort {
+public:
+    static constexpr std::chrono::milliseconds defaultWait{10'000};
+
+    explicit DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait = defaultWait);
+
+    bool available() const override { return fd_.valid(); }
+    PortStatus send(std::uint8_t byte) override;
+
+private:
+    PortStatus timedOut();
+    PortStatus writeFailed(int err);
+    std::optional<int> lineStatus();
+
+    UniqueFd fd_;
+    std::chrono::milliseconds wait_;
+    bool pipeGuard_ = false;
+    bool hasLineStatus_ = true;
+};
+
+}  // namespace hr

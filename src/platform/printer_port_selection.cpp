@@ -1,0 +1,88 @@
+#include "platform/printer_port_selection.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/cups_printer_port.h"
+#include "platform/device_printer_port.h"
+#include "platform/file_printer_port.h"
+#include "platform/no_printer_port.h"
+
+namespace hr {
+
+namespace {
+
+// The value is echoed in the message, so its control characters are shown
+// escaped to keep the message on one line.
+std::string printable(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code == 127) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", code);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+std::string unknownForm(std::string_view value) {
+    return std::string(printerSettingName) + "=\"" + printable(value) +
+           "\" is not understood; use file:PATH, device:PATH, cups, cups:QUEUE or none";
+}
+
+// The rest of value after prefix, when it starts with it and something follows.
+std::optional<std::string> after(std::string_view value, std::string_view prefix) {
+    if (!value.starts_with(prefix) || value.size() == prefix.size()) return std::nullopt;
+    return std::string(value.substr(prefix.size()));
+}
+
+}  // namespace
+
+std::variant<PortChoice, std::string> parsePrinterSetting(const std::optional<std::string>& value) {
+    using Kind = PortChoice::Kind;
+    if (!value) return PortChoice{Kind::automatic, {}};
+    const std::string_view text = *value;
+    if (text == "none") return PortChoice{Kind::none, {}};
+    if (text == "cups") return PortChoice{Kind::cups, {}};
+    if (auto queue = after(text, "cups:")) return PortChoice{Kind::cups, std::move(*queue)};
+    if (auto path = after(text, "file:")) return PortChoice{Kind::file, std::move(*path)};
+    if (auto path = after(text, "device:")) return PortChoice{Kind::device, std::move(*path)};
+    return unknownForm(text);
+}
+
+std::vector<std::string> defaultPrinterDevices() { return {"/dev/usb/lp0", "/dev/lp0"}; }
+
+std::unique_ptr<PrinterPort> openPrinterPort(const PortChoice& choice,
+                                             const std::vector<std::string>& deviceCandidates) {
+    using Kind = PortChoice::Kind;
+    switch (choice.kind) {
+        case Kind::file:
+            return std::make_unique<FilePrinterPort>(choice.target);
+        case Kind::device:
+            return std::make_unique<DevicePrinterPort>(choice.target);
+        case Kind::cups:
+            return std::make_unique<CupsPrinterPort>(choice.target.empty() ? std::nullopt
+                                                                           : std::optional(choice.target));
+        case Kind::none:
+            return std::make_unique<NoPrinterPort>();
+        case Kind::automatic:
+            break;
+    }
+    for (const std::string& path : deviceCandidates) {
+        if (characterDeviceExists(path)) return std::make_unique<DevicePrinterPort>(path);
+    }
+    if (auto spooler = std::make_unique<CupsPrinterPort>(std::nullopt); spooler->available()) return spooler;
+    return std::make_unique<NoPrinterPort>();
+}
+
+std::optional<std::string> printerSettingFromEnvironment() {
+    if (const char* value = std::getenv(printerSettingName)) return std::string(value);
+    return std::nullopt;
+}
+
+}  // namespace hr

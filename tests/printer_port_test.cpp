@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/device_printer_port.h"
+#include "platform/file_printer_port.h"
+#include "platform/no_printer_port.h"
+#include "platform/printer_port_selection.h"
+
+namespace hr {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+using Kind = PortChoice::Kind;
+
+const Bytes sampleBytes{27, 64, 13, 10, 'A', 0, 14, 255, 12, 13, 10};
+
+// A status as its flags, so that a mismatch reads plainly.
+std::string flags(const PortStatus& s) {
+    std::string shown;
+    if (s.timeout) shown += "timeout ";
+    if (s.ioError) shown += "ioError ";
+    if (s.paperOut) shown += "paperOut ";
+    return shown.empty() ? "ok" : shown.substr(0, shown.size() - 1);
+}
+
+Bytes readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Reads what is there now from a non-blocking descriptor.
+Bytes drain(int fd) {
+    Bytes got;
+    std::uint8_t chunk[4096];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) got.insert(got.end(), chunk, chunk + n);
+    return got;
+}
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hr-port-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::filesystem::path fifo(const char* name) const {
+        auto p = path / name;
+        ::mkfifo(p.c_str(), 0600);
+        return p;
+    }
+};
+
+// --- selection ---
+
+TEST(PrinterPortSelection, ReadsEveryKnownForm) {
+    const struct {
+        std::optional<std::string> value;
+        PortChoice choice;
+    } cases[] = {
+        {std::nullopt, {Kind::automatic, ""}},
+        {"none", {Kind::none, ""}},
+        {"cups", {Kind::cups, ""}},
+        {"cups:office", {Kind::cups, "office"}},
+        {"file:/tmp/out.prn", {Kind::file, "/tmp/out.prn"}},
+        {"file:relative:with:colons", {Kind::file, "relative:with:colons"}},
+        {"device:/dev/usb/lp0", {Kind::device, "/dev/usb/lp0"}},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parsePrinterSetting(c.value);
+        ASSERT_TRUE(std::holds_alternative<PortChoice>(parsed)) << c.value.value_or("(unset)");
+        EXPECT_EQ(std::get<PortChoice>(parsed), c.choice) << c.value.value_or("(unset)");
+    }
+}
+
+TEST(PrinterPortSelection, RefusesOtherValuesWithOneLineNamingTheForms) {
+    for (const std::string value : {"", "file:", "device:", "cups:", "None", "CUPS", " none", "file", "lpt1",
+                                    "printer:/dev/lp0", "none\nfile:/etc/passwd"}) {
+        const auto parsed = parsePrinterSetting(value);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << value;
+        const std::string& message = std::get<std::string>(parsed);
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_NE(message.find("HEARTHRECKONER_PRINTER"), std::string::npos) << message;
+        EXPECT_NE(message.find("file:PATH, device:PATH, cups, cups:QUEUE or none"), std::string::npos) << message;
+    }
+}
+
+TEST(PrinterPortSelection, UnreachablePrinterGivesUnavailablePortForTheRun) {
+    TempDir dir;
+    std::ofstream(dir.path / "plain") << "x";
+    for (const PortChoice& choice : {
+             PortChoice{Kind::none, ""},
+             PortChoice{Kind::file, (dir.path / "missing-dir" / "out.prn").string()},
+             PortChoice{Kind::file, dir.path.string()},
+             PortChoice{Kind::device, (dir.path / "missing").string()},
+             PortChoice{Kind::device, (dir.path / "plain").string()},
+             PortChoice{Kind::device, dir.fifo("unread").string()},
+         }) {
+        EXPECT_FALSE(openPrinterPort(choice)->available()) << choice.target;
+    }
+}
+
+TEST(PrinterPortSelection, UnsetTakesTheFirstPrinterDeviceThatExists) {
+    TempDir dir;
+    std::ofstream(dir.path / "plain") << "x";
+    const auto port = openPrinterPort(PortChoice{Kind::automatic, ""},
+                                      {(dir.path / "missing").string(), (dir.path / "plain").string(), "/dev/null"});
+    EXPECT_NE(dynamic_cast<DevicePrinterPort*>(port.get()), nullptr);
+    EXPECT_TRUE(port->available());
+    EXPECT_EQ(defaultPrinterDevices(), (std::vector<std::string>{"/dev/usb/lp0", "/dev/lp0"}));
+}
+
+TEST(PrinterPortSelection, FileChoiceAppendsToTheFile) {
+    TempDir dir;
+    const auto path = dir.path / "out.prn";
+    const auto port = openPrinterPort(std::get<PortChoice>(parsePrinterSetting("file:" + path.string())));
+    ASSERT_TRUE(port->available());
+    for (const std::uint8_t b : Bytes{27, 64, 13, 10}) EXPECT_EQ(flags(port->send(b)), "ok");
+    EXPECT_EQ(readAll(path), (Bytes{27, 64, 13, 10}));
+}
+
+// --- file: ---
+
+TEST(PrinterPortFile, AppendsEachByteExactlyAsItIsSent) {
+    TempDir dir;
+    const auto path = dir.path / "out.prn";
+    std::ofstream(path) << "old";
+    FilePrinterPort port(path.string());
+    ASSERT_TRUE(port.available());
+    Bytes expected{'o', 'l', 'd'};
+    for (const std::uint8_t b : sampleBytes) {
+        EXPECT_EQ(flags(port.send(b)), "ok");
+        expected.push_back(b);
+        // On disk before the next byte is formed.
+        ASSERT_EQ(readAll(path), expected);
+    }
+}
+
+TEST(PrinterPortFile, FullDiskIsPaperOutAndOtherFailuresAreFaults) {
+    FilePrinterPort full("/dev/full");
+    ASSERT_TRUE(full.available());
+    EXPECT_EQ(flags(full.send('A')), "ioError paperOut");
+
+    // A pipe whose reader has gone: a fault, and the program lives on.
+    TempDir dir;
+    const auto fifo = dir.fifo("pipe");
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    FilePrinterPort pipe(fifo.string());
+    ASSERT_TRUE(pipe.available());
+    EXPECT_EQ(flags(pipe.send('A')), "ok");
+    ::close(reader);
+    EXPECT_EQ(flags(pipe.send('B')), "ioError");
+}
+
+TEST(PrinterPortFile, PipeWithoutReaderIsUnavailableRatherThanAHang) {
+    TempDir dir;
+    FilePrinterPort port(dir.fifo("nobody").string());
+    EXPECT_FALSE(port.available());
+    EXPECT_FALSE(NoPrinterPort().available());
+}
+
+// --- device: ---
+
+struct PseudoTerminal {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    std::string slave;
+    PseudoTerminal() {
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
+        slave = ::ptsname(master);
+        termios raw{};
+        ::tcgetattr(master, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(master, TCSANOW, &raw);
+    }
+    ~PseudoTerminal() { closeMaster(); }
+    void closeMaster() {
+        if (master >= 0) ::close(master);
+        master = -1;
+    }
+};
+
+TEST(PrinterPortDevice, CharacterDeviceWithoutPrinterResetTakesTheBytesUnchanged) {
+    PseudoTerminal tty;
+    ASSERT_FALSE(tty.slave.empty());
+    DevicePrinterPort port(tty.slave, 1s);
+    ASSERT_TRUE(port.available());
+    for (const std::uint8_t b : sampleBytes) EXPECT_EQ(flags(port.send(b)), "ok");
+    Bytes got;
+    for (int i = 0; i < 100 && got.size() < sampleBytes.size(); ++i) {
+        const Bytes more = drain(tty.master);
+        got.insert(got.end(), more.begin(), more.end());
+        if (got.size() < sampleBytes.size()) ::usleep(10'000);
+    }
+    EXPECT_EQ(got, sampleBytes);
+}
+
+TEST(PrinterPortDevice, PipeWithAReaderGetsTheBytes) {
+    TempDir dir;
+    const auto fifo = dir.fifo("lp");
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    DevicePrinterPort port(fifo.string(), 1s);
+    ASSERT_TRUE(port.available());
+    for (const std::uint8_t b : sampleBytes) EXPECT_EQ(flags(port.send(b)), "ok");
+    EXPECT_EQ(drain(reader), sampleBytes);
+    ::close(reader);
+}
+
+TEST(PrinterPortDevice, DeviceThatStopsTakingBytesTimesOutWithinItsWait) {
+    TempDir dir;
+    const auto fifo = dir.fifo("lp");
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    DevicePrinterPort port(fifo.string(), 50ms);
+    ASSERT_TRUE(port.available());
+    PortStatus status;
+    std::size_t taken = 0;
+    while (flags(status = port.send('x')) == "ok" && taken < (1u << 20)) ++taken;
+    EXPECT_EQ(flags(status), "timeout");
+    EXPECT_GT(taken, 0u);
+    // Once the reader catches up, bytes flow again.
+    EXPECT_EQ(drain(reader).size(), taken);
+    EXPECT_EQ(flags(port.send('y')), "ok");
+    ::close(reader);
+}
+
+TEST(PrinterPortDevice, WriteFailuresMapToPaperOutOrFault) {
+    DevicePrinterPort full("/dev/full", 50ms);
+    ASSERT_TRUE(full.available());
+    EXPECT_EQ(flags(full.send('A')), "ioError paperOut");
+
+    PseudoTerminal tty;
+    ASSERT_FALSE(tty.slave.empty());
+    DevicePrinterPort hungUp(tty.slave, 50ms);
+    ASSERT_TRUE(hungUp.available());
+    tty.closeMaster();
+    EXPECT_EQ(flags(hungUp.send('A')), "ioError");
+
+    TempDir dir;
+    const auto fifo = dir.fifo("lp");
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    DevicePrinterPort pipe(fifo.string(), 50ms);
+    ASSERT_TRUE(pipe.available());
+    ::close(reader);
+    EXPECT_EQ(flags(pipe.send('A')), "ioError");
+}
+
+}  // namespace
+}  // namespace hr
