@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# What the program says outside a terminal and to its arguments.
+set -u
+BINARY=${1:?}
+fail() { echo "FAIL: $*"; exit 1; }
+"$BINARY" --help >/dev/null 2>&1 || fail "--help"
+"$BINARY" --version | grep -q '^hearthreckoner ' || fail "--version"
+"$BINARY" --bogus >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown argument should exit 2"
+"$BINARY" </dev/null >/dev/null 2>"${TMPDIR:-/tmp}/hr-err-$$"; rc=$?
+[ $rc -eq 1 ] || fail "without a terminal: exit $rc"
+grep -q terminal "${TMPDIR:-/tmp}/hr-err-$$" || fail "without a terminal: no message"
+HEARTHRECKONER_PRINTER=lpt1 "$BINARY" </dev/null >/dev/null 2>"${TMPDIR:-/tmp}/hr-err-$$"; rc=$?
+[ $rc -eq 2 ] || fail "bad printer setting: exit $rc"
+grep -q 'file:PATH' "${TMPDIR:-/tmp}/hr-err-$$" || fail "bad printer setting: no message naming the forms"
+rm -f "${TMPDIR:-/tmp}/hr-err-$$"
+echo ok

@@ -1,0 +1,61 @@
+# Shared steps for the terminal tests: the real binary in tmux at 80x25.
+# Each test runs on its own tmux server so that tests can run side by side.
+set -euo pipefail
+
+BINARY=${1:?usage: test.sh PATH-TO-hearthreckoner}
+SOCKET="hr-e2e-$$-$RANDOM"
+WORKDIR=$(mktemp -d)
+export TERM=${TERM:-xterm-256color}
+[ "$TERM" = dumb ] && export TERM=xterm-256color
+
+tm() { tmux -L "$SOCKET" "$@"; }
+cleanup() { tm kill-server >/dev/null 2>&1 || true; rm -rf "$WORKDIR"; }
+trap cleanup EXIT
+
+# Starts a plain shell in an 80x25 pane; extra arguments are environment settings.
+start_shell() {
+    tm -f /dev/null new-session -d -x 80 -y 25 env "$@" PS1='$ ' bash --norc --noprofile
+    tm set-option -g default-terminal "${TERM}" >/dev/null 2>&1 || true
+    wait_for '^\$'
+}
+
+screen() { tm capture-pane -p; }
+
+# Waits until the screen matches the extended regular expression.
+wait_for() {
+    local pattern=$1 tries=${2:-100}
+    for ((i = 0; i < tries; i++)); do
+        if screen | grep -qE -- "$pattern"; then return 0; fi
+        sleep 0.1
+    done
+    echo "FAIL: never saw /$pattern/ on the screen:" >&2
+    screen >&2
+    exit 1
+}
+
+# The text of row R (1-25), trailing blanks removed.
+row() { screen | sed -n "${1}p" | sed 's/[[:space:]]*$//'; }
+
+expect_row() {
+    local r=$1 want=$2 got
+    got=$(row "$r")
+    if [ "$got" != "$want" ]; then
+        echo "FAIL: row $r is '$got', expected '$want'" >&2
+        screen >&2
+        exit 1
+    fi
+}
+
+keys() { tm send-keys "$@"; }
+
+# Runs the program from the shell and answers the title and both questions with N.
+start_program() {
+    keys "$BINARY; echo \"RC=\$?\"" Enter
+    wait_for 'hit <--. to continue'
+    keys Enter
+    wait_for 'Color Monitor'
+    keys n
+    wait_for 'Printer  \(Y/N\)'
+    keys n
+    wait_for 'MAIN MENU'
+}
