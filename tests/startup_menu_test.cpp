@@ -87,6 +87,10 @@ TEST(MainMenu, InvalidInputStandsBelowTheEntryDuringThePause) {
     s.terminal.type(Session::startupKeys()).type("1").functionKey(2);  // reads 12
     s.run();
     ASSERT_EQ(s.terminal.pauses().size(), 1u);
+    const ScreenImage& paused = s.terminal.pausedScreens().front();
+    EXPECT_EQ(rowIn(paused, 16), "Use keys F1 through F10 to choose a function ? 1 2");
+    EXPECT_EQ(rowIn(paused, 17), "");
+    EXPECT_EQ(rowIn(paused, 18), "INVALID INPUT");
     // After the pause the menu is drawn again and waits on row 16.
     EXPECT_EQ(trimmed(s.row(16)), "Use keys F1 through F10 to choose a function ?");
     EXPECT_EQ(s.program.console().cursorRow(), 16);

@@ -1,9 +1,115 @@
+#include <string>
+
 #include "calculators/calculators.h"
+#include "common/money.h"
+#include "shell/places.h"
 #include "shell/program.h"
 
 namespace hr {
 
-// Not built yet: the choice comes straight back to the main menu.
-void runBuyerQualification(Program&) {}
+void runBuyerQualification(Program& program) {
+    Console& con = program.console();
+    const int base = place::functionBase(3);
+    const std::string dollars(79, '$');
+
+    program.at(base + 1);
+    con.clearScreen();
+    con.endLine();
+    con.print(dollars).endLine();
+    con.endLine();
+    con.print("        B U Y E R S    Q U A L I F I C A T I O N").endLine();
+    con.endLine();
+    con.print(dollars).endLine();
+    con.hideKeyLine();
+
+    con.endLine();
+    con.print("This program will give you an estimate of the amount of mortgage you can").endLine();
+    con.print("qualify for.  It is not a guarantee that you will be able to borrow that").endLine();
+    con.print("amount of money.").endLine();
+    con.endLine();
+    con.endLine();
+
+    program.at(base + 4);
+    con.endLine();
+    con.print("ENTER YOUR TOTAL INCOME ");
+    Single totalIncome = con.readNumber();
+
+    program.at(base + 5);
+    con.endLine();
+    con.print("ENTER THE QUALIFYING RATIO FOR THIS CALCULATION").endLine();
+    con.print("(Some examples:   25% - 5% down, no debts").endLine();
+    con.print("                  28% - 10% down, no debts").endLine();
+    con.print("                  33% - 5% down, with debts").endLine();
+    con.print("                  36% - 10% down, with debts)").endLine();
+    con.endLine();
+    program.at(base + 6);
+    Single qualifyingRatio = con.readNumber("Use one of these ratios, or use your own ");
+    // Only above 1 is a percentage: 1 is the whole income.
+    if (qualifyingRatio > 1.0f) qualifyingRatio = qualifyingRatio / 100.0f;
+
+    program.at(base + 7);
+    con.print("DO YOU HAVE ANY OUTSTANDING LOANS THAT WILL TAKE MORE THAN 6 MONTHS TO PAY OFF?").endLine();
+    std::string debtAnswer = con.readText("(Y/N) ");
+    program.at(base + 8);
+    Single availableForHousing = 0.0f;
+    if (debtAnswer == "y" || debtAnswer == "Y") {
+        con.endLine();
+        con.print("ENTER THE TOTAL OF THE MONTHLY PAYMENTS FOR THOSE DEBTS ");
+        Single monthlyDebtPayments = con.readNumber();
+        Single monthlyAllowance = (totalIncome * qualifyingRatio) / 12.0f;
+        availableForHousing = monthlyAllowance - monthlyDebtPayments;
+    } else {
+        availableForHousing = (totalIncome * qualifyingRatio) / 12.0f;
+    }
+
+    program.at(base + 9);
+    con.endLine();
+    con.print("ENTER ANNUAL PROPERTY TAXES ");
+    Single yearlyTaxes = con.readNumber();
+    program.at(base + 10);
+    con.endLine();
+    con.print("ENTER ANNUAL HOMEOWNER'S INSURANCE COST ");
+    Single yearlyInsurance = con.readNumber();
+
+    program.at(base + 11);
+    Single monthlyTaxes = yearlyTaxes / 12.0f;
+    Single monthlyInsurance = yearlyInsurance / 12.0f;
+    Single affordablePayment = (availableForHousing - monthlyTaxes) - monthlyInsurance;
+
+    program.at(base + 12);
+    con.endLine();
+    con.print("ENTER THE MORTGAGE RATE ");
+    Single mortgageRatePercent = con.readNumber();
+    Single monthlyRate = mortgageRatePercent / 1200.0f;
+    program.at(base + 13);
+    con.endLine();
+    con.print("ENTER THE TERM OF YOUR LOAN ");
+    Single termYears = con.readNumber();
+
+    program.at(base + 14);
+    Single termMonths = termYears * 12.0f;
+    Single qualifiedMortgage = 0.0f;
+    if (mortgageRatePercent == 0.0f) {
+        // A loan without interest: every payment goes to the principal.
+        qualifiedMortgage = affordablePayment * termMonths;
+    } else {
+        Single growthFactor = raiseToPower(monthlyRate + 1.0f, termMonths);
+        Single discountFactor = 1.0f / growthFactor;
+        Single repaid = (1.0f - discountFactor) * affordablePayment;
+        // A rate too small to survive the division by 1200 leaves 1 + rate at 1, so nothing is repaid.
+        if (monthlyRate != 0.0f) qualifiedMortgage = repaid / monthlyRate;
+    }
+
+    program.at(base + 15);
+    con.clearScreen();
+    con.endLine();
+    con.endLine();
+    con.print("BUYER QUALIFIED FOR A MORTGAGE OF:  ", qualifiedMortgage).endLine();
+    program.at(base + 16);
+    con.locate(22, 1);
+    con.print("HIT <--' TO RETURN TO MAIN MENU ");
+    con.readNumber();
+    con.showKeyLine();
+}
 
 }  // namespace hr

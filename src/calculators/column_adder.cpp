@@ -1,9 +1,48 @@
 #include "calculators/calculators.h"
+#include "shell/places.h"
 #include "shell/program.h"
 
 namespace hr {
 
-// Not built yet: the choice comes straight back to the main menu.
-void runColumnAdder(Program&) {}
+void runColumnAdder(Program& program) {
+    Console& con = program.console();
+    const int base = place::functionBase(4);
+
+    program.at(base + 1);
+    con.clearScreen();
+    con.locate(8, 1);
+    con.print("COLUMN ADDER").endLine();
+    con.endLine();
+    con.print("This function will allow you to add columns of numbers together with a").endLine();
+    con.print("minimum of keystrokes.").endLine();
+    con.endLine();
+    program.at(base + 3);
+    con.print("hit <--' to continue ");
+    con.readNumber();
+
+    program.at(base + 4);
+    con.clearScreen();
+    con.print("INPUT NUMBER", Tab{60}, "TOTAL").endLine();
+    con.hideKeyLine();
+    // Written once: later lines scroll it up with them.
+    con.locate(24, 1);
+    con.print("Hit the <--' key with no number entered to return to main menu");
+    con.locate(2, 1);
+
+    // The total belongs to the run, not to this visit.
+    Single& runningTotal = program.runningTotal();
+    for (;;) {
+        program.at(base + 8);
+        Single numberToAdd = con.readNumber("NUMBER TO ADD: ");
+        if (numberToAdd == 0.0f) break;
+        program.at(base + 10);
+        runningTotal = runningTotal + numberToAdd;
+        con.print(Tab{60}, runningTotal).endLine();
+    }
+    program.at(base + 9);
+    con.print("HIT <--' TO CONTINUE");
+    con.readNumber();
+    con.showKeyLine();
+}
 
 }  // namespace hr

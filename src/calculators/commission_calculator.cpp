@@ -1,9 +1,61 @@
 #include "calculators/calculators.h"
+#include "shell/places.h"
 #include "shell/program.h"
 
 namespace hr {
 
-// Not built yet: the choice comes straight back to the main menu.
-void runCommissionCalculator(Program&) {}
+void runCommissionCalculator(Program& program) {
+    Console& con = program.console();
+    const int base = place::functionBase(1);
+    for (;;) {
+        program.at(base + 1);
+        con.clearScreen();
+        con.endLine();
+        con.print("COMPUTE COMMISSIONS").endLine();
+        con.print("-------------------").endLine();
+        con.hideKeyLine();
+
+        program.at(base + 3);
+        con.print("INPUT SELLING PRICE ");
+        Single sellingPrice = con.readNumber();
+        program.at(base + 4);
+        con.endLine();
+        con.print("INPUT COMMISSION, OMIT PERCENT (%) SIGN");
+        Single commissionRate = con.readNumber();
+        program.at(base + 5);
+        // 1 and up is a percentage, so 1 is one per cent here.
+        if (commissionRate >= 1.0f) commissionRate = commissionRate / 100.0f;
+
+        program.at(base + 6);
+        con.locate(10, 1);
+        con.print("A Selling Price of $", sellingPrice, " at ", commissionRate * 100.0f, "% will give a").endLine();
+        con.endLine();
+        program.at(base + 8);
+        Single commissionAmount = sellingPrice * commissionRate;
+        Single netSalesPrice = sellingPrice - commissionAmount;
+        con.print("net Sales Price of $", netSalesPrice, " with a sales commission of $", commissionAmount).endLine();
+        con.endLine();
+        con.endLine();
+        con.endLine();
+
+        program.at(base + 10);
+        con.showKeyLine();
+        for (int n = 3; n <= 10; ++n) con.setFunctionKey(n, "");
+        con.print("Use F1 to to compute more commissions").endLine();
+        con.print("Use F2 to return to main menu");
+
+        program.at(base + 12);
+        long long followUpChoice = 0;
+        do {
+            Single typed = con.readNumber();
+            if (typed == 0.0f) con.print("Use F1 or F2").endLine();
+            followUpChoice = toWhole(roundHalfAway(typed));
+        } while (followUpChoice != 1 && followUpChoice != 2);
+        if (followUpChoice == 2) {
+            con.programMenuKeys();
+            return;
+        }
+    }
+}
 
 }  // namespace hr

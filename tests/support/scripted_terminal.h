@@ -25,7 +25,10 @@ public:
     void show(const ScreenImage& image) override { last_ = image; }
     std::optional<KeyEvent> nextKey(bool wait) override;
     void beep() override { ++beeps_; }
-    void pause(std::chrono::milliseconds length) override { pauses_.push_back(length); }
+    void pause(std::chrono::milliseconds length) override {
+        pauses_.push_back(length);
+        pausedScreens_.push_back(last_);
+    }
 
     const ScreenImage& screen() const { return last_; }
     // Row r (1-25) as shown when the program last waited for a key.
@@ -34,6 +37,8 @@ public:
     const std::vector<ScreenImage>& snapshots() const { return snapshots_; }
     int beeps() const { return beeps_; }
     const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
+    // The screen during each pause.
+    const std::vector<ScreenImage>& pausedScreens() const { return pausedScreens_; }
     bool keysLeft() const { return !keys_.empty(); }
 
 private:
@@ -41,6 +46,7 @@ private:
     ScreenImage last_;
     std::vector<ScreenImage> snapshots_;
     std::vector<std::chrono::milliseconds> pauses_;
+    std::vector<ScreenImage> pausedScreens_;
     int beeps_ = 0;
 };
 

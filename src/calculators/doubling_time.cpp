@@ -1,0 +1,55 @@
+#include <string>
+
+#include "calculators/interest_screens.h"
+#include "shell/program.h"
+
+namespace hr {
+
+void runDoublingTime(Program& program) {
+    Console& con = program.console();
+    program.at(interestPlace(4, 1));
+    con.clearScreen();
+    con.locate(8, 1);
+    con.hideKeyLine();
+    con.print("DOUBLE DEPOSIT VALUE").endLine();
+    con.endLine();
+    con.print("This program will tell you how long you have to leave your money invested").endLine();
+    con.print("before it doubles in value.").endLine();
+    con.endLine();
+    con.print("This program is based on the Rule of 72 and only gives an approximate number").endLine();
+    con.print("of years.").endLine();
+    con.endLine();
+    con.endLine();
+
+    program.at(interestPlace(4, 3));
+    Single annualRatePercent = con.readNumber("ANNUAL INTEREST RATE ");
+    // Money at no interest never doubles: ask for a rate that can.
+    while (annualRatePercent == 0.0f) {
+        con.print("INVALID ENTRY ").endLine();
+        annualRatePercent = con.readNumber("ANNUAL INTEREST RATE ");
+    }
+
+    program.at(interestPlace(4, 4));
+    Single doublingYears = 72.0f / annualRatePercent;
+    program.at(interestPlace(4, 5));
+    Single wholeYears = wholePart(doublingYears);
+    if (wholeYears < doublingYears) {
+        // Exactly half a year goes down, unlike the rounding of choices.
+        Single yearFraction = doublingYears - wholeYears;
+        doublingYears = yearFraction <= 0.5f ? wholeYears : wholeYears + 1.0f;
+    }
+
+    program.at(interestPlace(4, 6));
+    con.endLine();
+    con.print(std::string(59, '-')).endLine();
+    con.endLine();
+    con.endLine();
+    con.print("AT ", annualRatePercent, " %, MONEY DOUBLES IN ABOUT ", doublingYears, " YEARS").endLine();
+    con.endLine();
+    program.at(interestPlace(4, 8));
+    con.print("HIT <--' TO CONTINUE");
+    con.readNumber();
+    con.showKeyLine();
+}
+
+}  // namespace hr

@@ -1,0 +1,72 @@
+#include <string>
+
+#include "calculators/interest_screens.h"
+#include "common/money.h"
+#include "shell/program.h"
+
+namespace hr {
+
+void runFutureValue(Program& program) {
+    Console& con = program.console();
+    program.at(interestPlace(3, 1));
+    con.clearScreen();
+    con.locate(8, 1);
+    con.hideKeyLine();
+    con.print("COMPUTE COMPOUND INTEREST - FUTURE VALUE").endLine();
+    con.endLine();
+    con.print("This program will tell you the future value of money you invest today.").endLine();
+
+    Single periodsPerYear = 0.0f;
+    for (;;) {
+        program.at(interestPlace(3, 3));
+        con.endLine();
+        con.print("WILL YOU BE COMPOUNDING:").endLine();
+        con.print("(M) - MONTHLY").endLine();
+        con.print("(Q) - QUARTERLY").endLine();
+        con.print("(A) - ANNUALLY").endLine();
+        std::string compoundingChoice = con.readText();
+        if (compoundingChoice == "M" || compoundingChoice == "m") periodsPerYear = 12.0f;
+        else if (compoundingChoice == "Q" || compoundingChoice == "q") periodsPerYear = 4.0f;
+        else if (compoundingChoice == "A" || compoundingChoice == "a") periodsPerYear = 1.0f;
+        if (periodsPerYear != 0.0f) break;
+        program.at(interestPlace(3, 6));
+        con.endLine();
+        con.print("INVALID RESPONSE").endLine();
+        program.waitDelay(2222);
+        con.clearScreen();
+    }
+
+    program.at(interestPlace(3, 7));
+    Single presentValue = con.readNumber("PRESENT VALUE ");
+    Single annualRatePercent = con.readNumber("ANNUAL INTERST RATE ");
+    Single years = con.readNumber("NUMBER OF YEARS ");
+
+    program.at(interestPlace(3, 8));
+    Single totalPeriods = years * periodsPerYear;
+    Single ratePerPeriod = (annualRatePercent * 0.01f) / periodsPerYear;
+    Single futureValue = raiseToPower(ratePerPeriod + 1.0f, totalPeriods) * presentValue;
+
+    program.at(interestPlace(3, 9));
+    con.endLine();
+    con.print(std::string(44, '-')).endLine();
+    con.endLine();
+    con.endLine();
+    con.endLine();
+    if (periodsPerYear == 1.0f) con.print("COMPOUNDED ANNUALLY").endLine();
+    else if (periodsPerYear == 4.0f) con.print("COMPOUNDED QUARTERLY").endLine();
+    else con.print("COMPOUNDED MONTHLY").endLine();
+    con.endLine();
+    con.print("FUTURE VALUE = $", futureValue).endLine();
+    program.at(interestPlace(3, 12));
+    con.endLine();
+    con.print("TOTAL INTEREST $", futureValue - presentValue).endLine();
+    con.endLine();
+    con.endLine();
+    con.endLine();
+    program.at(interestPlace(3, 13));
+    con.print("HIT <--' TO CONTINUE");
+    con.readNumber();
+    con.showKeyLine();
+}
+
+}  // namespace hr

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/places.h"
+
+namespace hr {
+
+class Program;
+
+// The calculations of the interest sub-menu; each returns to it.
+void runSimpleInterest(Program& program);
+void runPresentValue(Program& program);
+void runFutureValue(Program& program);
+void runDoublingTime(Program& program);
+
+// Statement numbers of the sub-menu (screen 0) and of its calculations (screens 1-4).
+constexpr int interestPlace(int screen, int step) { return place::functionBase(2) + 100 * screen + step; }
+
+}  // namespace hr
