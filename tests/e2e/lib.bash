@@ -15,7 +15,6 @@ trap cleanup EXIT
 # Starts a plain shell in an 80x25 pane; extra arguments are environment settings.
 start_shell() {
     tm -f /dev/null new-session -d -x 80 -y 25 env "$@" PS1='$ ' bash --norc --noprofile
-    tm set-option -g default-terminal "${TERM}" >/dev/null 2>&1 || true
     wait_for '^\$'
 }
 
