@@ -1,0 +1,605 @@
+#include "platform/ncurses_terminal.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "common/program_end.h"
+#include "platform/cp437.h"
+
+// Last: term.h defines a macro for every capability name.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+namespace hr {
+namespace {
+
+// A key the PC has no scan code for still has to differ from every character.
+constexpr std::uint8_t unmappedScan = 0xFF;
+constexpr std::uint8_t ctrlAtScan = 3;  // Ctrl+@ arrives as NUL
+constexpr std::uint8_t shiftTabScan = 15;
+constexpr std::uint8_t keypadCentreScan = 76;
+
+// Escape sequences are only a few bytes sent at once; a lone Esc should not lag.
+constexpr int escapeDelayMs = 25;
+
+// PC colour order to the terminal's: blue and red, cyan and brown swap places.
+constexpr std::array<short, 8> terminalColorOf = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Modified cursor keys have no standard terminfo names, only the extended
+// ones; the xterm sequence is the fallback when the entry lacks them
+// (TERM=screen inside tmux, for one).
+struct ModifiedKey {
+    const char* capability;
+    const char* sequence;
+    std::uint8_t scan;
+};
+constexpr std::array<ModifiedKey, 20> modifiedKeys = {{
+    {"kLFT5", "\033[1;5D", scan::ctrlLeft},     {"kRIT5", "\033[1;5C", scan::ctrlRight},
+    {"kEND5", "\033[1;5F", scan::ctrlEnd},      {"kNXT5", "\033[6;5~", scan::ctrlPageDown},
+    {"kHOM5", "\033[1;5H", scan::ctrlHome},     {"kPRV5", "\033[5;5~", 132},
+    {"kUP5", "\033[1;5A", 141},                 {"kDN5", "\033[1;5B", 145},
+    {"kIC5", "\033[2;5~", 146},                 {"kDC5", "\033[3;5~", 147},
+    {"kHOM3", "\033[1;3H", 151},                {"kUP3", "\033[1;3A", 152},
+    {"kPRV3", "\033[5;3~", 153},                {"kLFT3", "\033[1;3D", 155},
+    {"kRIT3", "\033[1;3C", 157},                {"kEND3", "\033[1;3F", 159},
+    {"kDN3", "\033[1;3B", 160},                 {"kNXT3", "\033[6;3~", 161},
+    {"kIC3", "\033[2;3~", 162},                 {"kDC3", "\033[3;3~", 163},
+}};
+
+// Sequences xterm, tmux, screen and the VT220 family send for the plain
+// keys, bound where the terminal entry says otherwise: a wrong TERM then
+// still gives working keys instead of stray characters.
+struct Sequence {
+    const char* text;
+    int code;
+};
+constexpr std::array<Sequence, 38> commonSequences = {{
+    {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},      {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+    {"\033[H", KEY_HOME},    {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
+    {"\033[1~", KEY_HOME},   {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+    {"\033[Z", KEY_BTAB},    {"\033OM", KEY_ENTER},   {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},
+    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},    {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},
+    {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},
+    {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)},  {"\033[21~", KEY_F(10)},
+    {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
+}};
+
+// xterm's modified F1-F12: CSI number ; modifier final. Shift, Ctrl, Ctrl+Shift
+// and Alt are the terminfo groups F13-F24, F25-F36, F37-F48 and F49-F60.
+struct FunctionKeyForm {
+    const char* number;
+    char final;
+};
+constexpr std::array<FunctionKeyForm, 12> functionKeyForms = {{
+    {"1", 'P'}, {"1", 'Q'}, {"1", 'R'}, {"1", 'S'}, {"15", '~'}, {"17", '~'},
+    {"18", '~'}, {"19", '~'}, {"20", '~'}, {"21", '~'}, {"23", '~'}, {"24", '~'},
+}};
+constexpr std::array<std::pair<int, int>, 4> functionKeyModifiers = {{{2, 1}, {5, 2}, {6, 3}, {3, 4}}};
+
+// Our own key codes for sequences we bind; clear of the library's range.
+constexpr int firstOwnKeyCode = 0x1000;
+
+// DECSCUSR shapes: the PC cursor blinks, an underline normally, a block for insert.
+constexpr int underlineCursorStyle = 3;
+constexpr int blockCursorStyle = 1;
+constexpr int defaultCursorStyle = 0;
+
+// A capability string, or nothing when the entry lacks it or leaves it empty.
+char* capability(const char* name) {
+    char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return nullptr;
+    return s;
+}
+
+int writeToStdout(int c) { return std::putchar(c); }
+
+// Bytes the library does not send for us; called only when its own output
+// has been flushed, so they land in order.
+void emit(const char* s) {
+    if (s == nullptr) return;
+    tputs(s, 1, writeToStdout);
+    std::fflush(stdout);
+}
+
+// F1-F12 plain, with Shift, Ctrl, Ctrl+Shift, Alt (terminfo numbers them 1-60).
+std::uint8_t functionKeyScan(int number) {
+    constexpr std::array<int, 5> firstTen = {59, 84, 94, 94, 104};
+    constexpr std::array<int, 5> elevenTwelve = {133, 135, 137, 137, 139};
+    const auto group = static_cast<std::size_t>((number - 1) / 12);
+    const int key = (number - 1) % 12;
+    if (group >= firstTen.size()) return unmappedScan;
+    const int code = key < 10 ? firstTen[group] + key : elevenTwelve[group] + key - 10;
+    return static_cast<std::uint8_t>(code);
+}
+
+// Terminating signals become ProgramEnd; SIGWINCH becomes a repaint. All of
+// them are blocked and read from a descriptor, so none can slip in between
+// a check and a wait.
+class SignalWatch {
+public:
+    SignalWatch() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : {SIGTERM, SIGHUP, SIGINT, SIGWINCH}) sigaddset(&set, s);
+        if (sigprocmask(SIG_BLOCK, &set, &saved_) != 0) throw std::system_error(errno, std::generic_category());
+        fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (fd_ < 0) {
+            const int error = errno;
+            sigprocmask(SIG_SETMASK, &saved_, nullptr);
+            throw std::system_error(error, std::generic_category(), "signalfd");
+        }
+    }
+    ~SignalWatch() {
+        close(fd_);
+        sigprocmask(SIG_SETMASK, &saved_, nullptr);
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Reads what has arrived: throws for a terminating signal, tells whether the window changed.
+    bool takeResize() {
+        bool resized = false;
+        signalfd_siginfo info{};
+        while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+            const int signo = static_cast<int>(info.ssi_signo);
+            if (signo != SIGWINCH) throw ProgramEnd{128 + signo};
+            resized = true;
+        }
+        return resized;
+    }
+
+private:
+    sigset_t saved_{};
+    int fd_ = -1;
+};
+
+}  // namespace
+
+class NcursesTerminal::Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void show(const ScreenImage& image);
+    std::optional<KeyEvent> nextKey(bool wait);
+    void pause(std::chrono::milliseconds length);
+
+private:
+    enum class Palette { none, eight, sixteen };
+    struct Look {
+        attr_t attrs;
+        short pair;
+    };
+
+    void keepMainScreen();
+    void setUpColors();
+    void bindModifiedKeys();
+    int unusedKeyCode();
+
+    Look lookOf(int foreground, int background, bool blink);
+    short pairOf(int foreground, int background);
+    cchar_t cellOf(std::uint32_t glyph, Look look) const;
+
+    void handleSignals();
+    void resize();
+    void paint();
+    void paintBorder(int rows, int cols);
+    void paintNotice(int rows, int cols);
+    void setCursor(int state);
+    void waitForInput();
+    std::optional<KeyEvent> keyFromCharacter(wint_t ch) const;
+    KeyEvent keyFromCode(int code) const;
+
+    SignalWatch signals_;  // first in, last out: held across the whole curses session
+    SCREEN* screen_ = nullptr;
+    Palette palette_ = Palette::none;
+    std::array<short, 256> pairs_{};  // terminal fg * 16 + bg -> pair, 0 while unallocated
+    short nextPair_ = 1;
+    std::vector<std::pair<int, std::uint8_t>> modifiedCodes_;
+    int nextOwnKeyCode_ = firstOwnKeyCode;
+    const char* cursorStyle_ = nullptr;
+    bool cursorStyleChanged_ = false;
+
+    std::optional<ScreenImage> image_;  // kept to redraw after a resize
+    std::optional<int> borderShown_;
+    bool noticeShown_ = false;
+    int cursorState_ = -1;  // curs_set value last set
+    int laidOutRows_ = 0;
+    int laidOutColumns_ = 0;
+};
+
+NcursesTerminal::Session::Session() {
+    // Only the character type: numbers are formatted elsewhere and must keep the C rules.
+    std::setlocale(LC_CTYPE, "");
+    std::fflush(stdout);
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) throw std::runtime_error("this terminal type (TERM) is not known");
+    try {
+        raw();  // Ctrl+C and Ctrl+\ arrive as keys, not signals
+        noecho();
+        nonl();
+        keypad(stdscr, TRUE);
+        nodelay(stdscr, TRUE);
+        scrollok(stdscr, FALSE);
+        typeahead(-1);  // draw the whole screen even while keys are waiting
+        set_escdelay(escapeDelayMs);
+        setUpColors();
+        bindModifiedKeys();
+        cursorStyle_ = capability("Ss");
+        laidOutRows_ = LINES;
+        laidOutColumns_ = COLS;
+        keepMainScreen();
+    } catch (...) {
+        endwin();
+        delscreen(screen_);
+        throw;
+    }
+}
+
+// newterm has already queued the switch to the alternate screen: send it,
+// switch straight back and empty both strings, so the last screen stays
+// in the terminal after the program ends.
+void NcursesTerminal::Session::keepMainScreen() {
+    char* enter = capability("smcup");
+    char* leave = capability("rmcup");
+    if (enter == nullptr && leave == nullptr) return;
+    wrefresh(stdscr);
+    emit(leave);
+    // Leaving restores the cursor saved on entry; put it back where the library left it.
+    if (const char* address = capability("cup")) emit(tiparm(address, getcury(curscr), getcurx(curscr)));
+    if (enter != nullptr) *enter = '\0';
+    if (leave != nullptr) *leave = '\0';
+    clearok(curscr, TRUE);  // what the main screen holds is unknown
+}
+
+void NcursesTerminal::Session::setUpColors() {
+    if (!has_colors() || start_color() == ERR) return;
+    // Every cell names its colours; this only stops endwin from blanking the bottom row
+    // in the terminal's own colours.
+    use_default_colors();
+    palette_ = COLORS >= 16 ? Palette::sixteen : Palette::eight;
+}
+
+void NcursesTerminal::Session::bindModifiedKeys() {
+    for (const auto& key : modifiedKeys) {
+        if (const char* fromEntry = capability(key.capability)) {
+            const int code = key_defined(fromEntry);
+            if (code > 0) modifiedCodes_.emplace_back(code, key.scan);
+        }
+        // Bound already (by the entry, or to another key) or clashing with a binding: leave it.
+        if (key_defined(key.sequence) == 0) {
+            const int own = unusedKeyCode();
+            if (define_key(key.sequence, own) == OK) modifiedCodes_.emplace_back(own, key.scan);
+        }
+    }
+    for (const auto& sequence : commonSequences)
+        if (key_defined(sequence.text) == 0) define_key(sequence.text, sequence.code);
+    for (const auto& [modifier, group] : functionKeyModifiers) {
+        for (std::size_t key = 0; key < functionKeyForms.size(); ++key) {
+            const std::string text = std::string("\033[") + functionKeyForms[key].number + ";" +
+                                     std::to_string(modifier) + functionKeyForms[key].final;
+            if (key_defined(text.c_str()) == 0)
+                define_key(text.c_str(), KEY_F(static_cast<int>(key) + 1 + 12 * group));
+        }
+    }
+}
+
+int NcursesTerminal::Session::unusedKeyCode() {
+    for (;;) {
+        const int code = nextOwnKeyCode_++;
+        char* bound = keybound(code, 0);
+        if (bound == nullptr) return code;
+        std::free(bound);
+    }
+}
+
+NcursesTerminal::Session::~Session() {
+    curs_set(1);
+    endwin();
+    if (cursorStyleChanged_) emit(tiparm(cursorStyle_, defaultCursorStyle));
+    // endwin leaves the cursor on the bottom row; the shell goes on where the program's cursor was.
+    if (image_) {
+        const int row = std::clamp(image_->cursorRow - 1, 0, std::max(LINES - 1, 0));
+        const int col = std::clamp(image_->cursorColumn - 1, 0, std::max(COLS - 1, 0));
+        if (const char* address = capability("cup")) emit(tiparm(address, row, col));
+    }
+    delscreen(screen_);
+}
+
+NcursesTerminal::Session::Look NcursesTerminal::Session::lookOf(int foreground, int background, bool blink) {
+    attr_t attrs = blink ? A_BLINK : A_NORMAL;
+    const auto dark = [](int colour) { return terminalColorOf[static_cast<std::size_t>(colour & 7)]; };
+    switch (palette_) {
+    case Palette::none:
+        // The key labels (black on light grey) and any other background show as reverse video.
+        if (background != 0) attrs |= A_REVERSE;
+        if (foreground >= 8) attrs |= A_BOLD;
+        return {attrs, 0};
+    case Palette::eight:
+        if (foreground >= 8) attrs |= A_BOLD;
+        return {attrs, pairOf(dark(foreground), dark(background))};
+    case Palette::sixteen:
+        return {attrs, pairOf(dark(foreground) + (foreground & 8), dark(background) + (background & 8))};
+    }
+    return {attrs, 0};
+}
+
+short NcursesTerminal::Session::pairOf(int foreground, int background) {
+    short& pair = pairs_[static_cast<std::size_t>(foreground * 16 + background)];
+    if (pair == 0 && nextPair_ < COLOR_PAIRS &&
+        init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background)) == OK)
+        pair = nextPair_++;
+    return pair;  // when the pairs run out, the terminal's default colours
+}
+
+cchar_t NcursesTerminal::Session::cellOf(std::uint32_t glyph, Look look) const {
+    const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+    cchar_t cell{};
+    setcchar(&cell, text, look.attrs, look.pair, nullptr);
+    return cell;
+}
+
+void NcursesTerminal::Session::show(const ScreenImage& image) {
+    image_ = image;
+    paint();
+}
+
+void NcursesTerminal::Session::paint() {
+    if (!image_) return;
+    const int rows = LINES;
+    const int cols = COLS;
+    if (rows < screenRows || cols < screenColumns) {
+        paintNotice(rows, cols);
+        return;
+    }
+    if (noticeShown_) {
+        werase(stdscr);
+        noticeShown_ = false;
+        borderShown_.reset();
+    }
+    if (borderShown_ != image_->borderColor) paintBorder(rows, cols);
+
+    std::array<cchar_t, screenColumns> line{};
+    for (int r = 0; r < screenRows; ++r) {
+        for (int c = 0; c < screenColumns; ++c) {
+            const Cell& cell = image_->at(r + 1, c + 1);
+            const Look look = lookOf(cell.attr & 0x0F, (cell.attr >> 4) & 0x07, (cell.attr & 0x80) != 0);
+            line[static_cast<std::size_t>(c)] = cellOf(cp437::toUnicode(cell.ch), look);
+        }
+        mvwadd_wchnstr(stdscr, r, 0, line.data(), screenColumns);
+    }
+    wmove(stdscr, std::clamp(image_->cursorRow - 1, 0, screenRows - 1),
+          std::clamp(image_->cursorColumn - 1, 0, screenColumns - 1));
+    setCursor(image_->cursorVisible ? (image_->cursorBlock ? 2 : 1) : 0);
+}
+
+// Everything right of and below the 80x25 area, in the border colour.
+void NcursesTerminal::Session::paintBorder(int rows, int cols) {
+    const int border = std::clamp(image_->borderColor, 0, 15);
+    const Look look = palette_ == Palette::none ? Look{A_NORMAL, 0} : lookOf(7, border, false);
+    const std::vector<cchar_t> blanks(static_cast<std::size_t>(cols), cellOf(U' ', look));
+    for (int r = 0; r < rows; ++r) {
+        const int from = r < screenRows ? screenColumns : 0;
+        if (from < cols) mvwadd_wchnstr(stdscr, r, from, blanks.data(), cols - from);
+    }
+    borderShown_ = image_->borderColor;
+}
+
+void NcursesTerminal::Session::paintNotice(int rows, int cols) {
+    const std::string text = "Please make this terminal at least 80 x 25 (it is " + std::to_string(cols) + " x " +
+                             std::to_string(rows) + ")";
+    werase(stdscr);
+    mvwaddnstr(stdscr, 0, 0, text.c_str(), cols);
+    noticeShown_ = true;
+    setCursor(0);
+}
+
+// Also the one place that refreshes, so the cursor shape goes out after the screen.
+void NcursesTerminal::Session::setCursor(int state) {
+    const bool changed = state != cursorState_;
+    if (changed) {
+        if (curs_set(state) == ERR && state == 2) curs_set(1);
+        cursorState_ = state;
+    }
+    wrefresh(stdscr);
+    if (changed && state != 0 && cursorStyle_ != nullptr) {
+        emit(tiparm(cursorStyle_, state == 2 ? blockCursorStyle : underlineCursorStyle));
+        cursorStyleChanged_ = true;
+    }
+}
+
+void NcursesTerminal::Session::handleSignals() {
+    if (signals_.takeResize()) resize();
+}
+
+void NcursesTerminal::Session::resize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);  // unlike resizeterm, queues no KEY_RESIZE
+    laidOutRows_ = LINES;
+    laidOutColumns_ = COLS;
+    // The terminal may have reflowed or cropped what it showed: draw it all again.
+    clearok(curscr, TRUE);
+    werase(stdscr);
+    borderShown_.reset();
+    noticeShown_ = false;
+    if (image_)
+        paint();
+    else
+        wrefresh(stdscr);
+}
+
+std::optional<KeyEvent> NcursesTerminal::Session::nextKey(bool wait) {
+    for (;;) {
+        handleSignals();
+        wint_t ch = 0;
+        const int got = wget_wch(stdscr, &ch);
+        if (got == KEY_CODE_YES) {
+            if (ch == KEY_RESIZE) {
+                // Only a size we have not drawn for counts.
+                if (LINES != laidOutRows_ || COLS != laidOutColumns_) resize();
+                continue;
+            }
+            return keyFromCode(static_cast<int>(ch));
+        }
+        if (got == OK) {
+            if (auto key = keyFromCharacter(ch)) return key;
+            ::beep();  // a character the code page cannot hold
+            continue;
+        }
+        if (!wait) return std::nullopt;
+        waitForInput();
+    }
+}
+
+void NcursesTerminal::Session::waitForInput() {
+    std::array<pollfd, 2> fds = {{{STDIN_FILENO, POLLIN, 0}, {signals_.fd(), POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (errno == EINTR) return;
+        throw std::system_error(errno, std::generic_category(), "poll");
+    }
+    // The terminal went away without a SIGHUP reaching us.
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramEnd{128 + SIGHUP};
+}
+
+void NcursesTerminal::Session::pause(std::chrono::milliseconds length) {
+    using Clock = std::chrono::steady_clock;
+    doupdate();
+    const auto deadline = Clock::now() + length;
+    for (;;) {
+        handleSignals();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return;
+        pollfd fd{signals_.fd(), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
+    }
+}
+
+std::optional<KeyEvent> NcursesTerminal::Session::keyFromCharacter(wint_t ch) const {
+    switch (ch) {
+    case 10:
+    case 13:
+        return KeyEvent::character(13);
+    case 8:
+    case 127:
+        return KeyEvent::character(8);
+    case 28:  // Ctrl+Backslash stands in for Ctrl+Break
+        return KeyEvent::breakKey();
+    case 0:
+        return KeyEvent::extended(ctrlAtScan);
+    default:
+        break;
+    }
+    if (ch < 127) return KeyEvent::character(static_cast<std::uint8_t>(ch));
+    // Beyond ASCII only what the code page shows above 127; its control glyphs would act as keys.
+    const auto code = cp437::fromUnicode(static_cast<char32_t>(ch));
+    if (code && *code >= 128) return KeyEvent::character(*code);
+    return std::nullopt;
+}
+
+KeyEvent NcursesTerminal::Session::keyFromCode(int code) const {
+    if (code > KEY_F0 && code <= KEY_F(60)) return KeyEvent::extended(functionKeyScan(code - KEY_F0));
+    switch (code) {
+    case KEY_ENTER:
+        return KeyEvent::character(13);
+    case KEY_BACKSPACE:
+        return KeyEvent::character(8);
+    case KEY_BREAK:
+        return KeyEvent::breakKey();
+    case KEY_BTAB:
+        return KeyEvent::extended(shiftTabScan);
+    case KEY_LEFT:
+    case KEY_SLEFT:
+        return KeyEvent::extended(scan::left);
+    case KEY_RIGHT:
+    case KEY_SRIGHT:
+        return KeyEvent::extended(scan::right);
+    case KEY_UP:
+    case KEY_SR:
+        return KeyEvent::extended(scan::up);
+    case KEY_DOWN:
+    case KEY_SF:
+        return KeyEvent::extended(scan::down);
+    case KEY_HOME:
+    case KEY_SHOME:
+    case KEY_A1:
+        return KeyEvent::extended(scan::home);
+    case KEY_END:
+    case KEY_SEND:
+    case KEY_C1:
+        return KeyEvent::extended(scan::end);
+    case KEY_PPAGE:
+    case KEY_SPREVIOUS:
+    case KEY_A3:
+        return KeyEvent::extended(scan::pageUp);
+    case KEY_NPAGE:
+    case KEY_SNEXT:
+    case KEY_C3:
+        return KeyEvent::extended(scan::pageDown);
+    case KEY_IC:
+    case KEY_SIC:
+        return KeyEvent::extended(scan::insert);
+    case KEY_DC:
+    case KEY_SDC:
+        return KeyEvent::extended(scan::del);
+    case KEY_B2:
+        return KeyEvent::extended(keypadCentreScan);
+    default:
+        break;
+    }
+    for (const auto& [bound, scanCode] : modifiedCodes_)
+        if (bound == code) return KeyEvent::extended(scanCode);
+    return KeyEvent::extended(unmappedScan);
+}
+
+bool NcursesTerminal::stdioIsTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
+
+NcursesTerminal::NcursesTerminal() : session_(std::make_unique<Session>()) {}
+
+NcursesTerminal::~NcursesTerminal() { restore(); }
+
+void NcursesTerminal::restore() noexcept { session_.reset(); }
+
+void NcursesTerminal::show(const ScreenImage& image) {
+    if (session_) session_->show(image);
+}
+
+std::optional<KeyEvent> NcursesTerminal::nextKey(bool wait) {
+    if (!session_) return std::nullopt;
+    return session_->nextKey(wait);
+}
+
+void NcursesTerminal::beep() {
+    if (session_) ::beep();
+}
+
+void NcursesTerminal::pause(std::chrono::milliseconds length) {
+    if (session_) session_->pause(length);
+}
+
+}  // namespace hr
