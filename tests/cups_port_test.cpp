@@ -34,24 +34,19 @@
 
 #include <cups/cups.h>
 
+#include "support/checks.h"
 #include "platform/cups_printer_port.h"
 #include "platform/printer_port_selection.h"
 
 namespace hr {
 namespace {
 
+using test::flags;
+
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
 const Bytes resetBytes{27, 64, 13, 10};
-
-std::string flags(const PortStatus& s) {
-    std::string shown;
-    if (s.timeout) shown += "timeout ";
-    if (s.ioError) shown += "ioError ";
-    if (s.paperOut) shown += "paperOut ";
-    return shown.empty() ? "ok" : shown.substr(0, shown.size() - 1);
-}
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/raised_error.h"
+#include "support/checks.h"
 #include "console/printer_channel.h"
 #include "support/recording_printer_port.h"
 
@@ -13,15 +14,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-int codeOf(auto&& f) {
-    try {
-        f();
-    } catch (const RaisedError& e) {
-        return e.code();
-    }
-    return 0;
-}
 
 TEST(PrinterChannel, ResetFormFeedAndLineBreaks) {
     RecordingPrinterPort port;
@@ -67,15 +59,15 @@ TEST(PrinterChannel, StatusesMapToTheirErrors) {
         RecordingPrinterPort port;
         port.failAt(1, c.status);
         PrinterChannel printer(port);
-        EXPECT_EQ(codeOf([&] { printer.printText("A"); }), c.code);
+        EXPECT_EQ(raisedCode([&] { printer.printText("A"); }), c.code);
     }
 }
 
 TEST(PrinterChannel, UnavailablePortRaises68BeforeAnyByte) {
     RecordingPrinterPort port(false);
     PrinterChannel printer(port);
-    EXPECT_EQ(codeOf([&] { printer.printText(""); }), 68);
-    EXPECT_EQ(codeOf([&] { printer.endLine(); }), 68);
+    EXPECT_EQ(raisedCode([&] { printer.printText(""); }), 68);
+    EXPECT_EQ(raisedCode([&] { printer.endLine(); }), 68);
     EXPECT_TRUE(port.bytes().empty());
 }
 
@@ -83,7 +75,7 @@ TEST(PrinterChannel, TheColumnSurvivesAFailureInTheMiddleOfALine) {
     RecordingPrinterPort port;
     port.failAt(10, PortStatus{true, false, false});
     PrinterChannel printer(port);
-    EXPECT_EQ(codeOf([&] { printer.printText("ABCDEFGHIJKL"); }), 24);
+    EXPECT_EQ(raisedCode([&] { printer.printText("ABCDEFGHIJKL"); }), 24);
     EXPECT_EQ(port.text(), "ABCDEFGHI");
     EXPECT_EQ(printer.column(), 9);
     printer.printText("Z").endLine();

@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "support/checks.h"
 #include "platform/device_printer_port.h"
 #include "platform/file_printer_port.h"
 #include "platform/no_printer_port.h"
@@ -23,20 +24,13 @@
 namespace hr {
 namespace {
 
+using test::flags;
+
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using Kind = PortChoice::Kind;
 
 const Bytes sampleBytes{27, 64, 13, 10, 'A', 0, 14, 255, 12, 13, 10};
-
-// A status as its flags, so that a mismatch reads plainly.
-std::string flags(const PortStatus& s) {
-    std::string shown;
-    if (s.timeout) shown += "timeout ";
-    if (s.ioError) shown += "ioError ";
-    if (s.paperOut) shown += "paperOut ";
-    return shown.empty() ? "ok" : shown.substr(0, shown.size() - 1);
-}
 
 Bytes readAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

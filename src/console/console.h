@@ -63,7 +63,11 @@ private:
     void advanceRow();
     void put(int row, int column, std::uint8_t c) { image_.at(row, column) = Cell{c, attribute_}; }
     void errorTone();
+    // The prompt goes out character by character, with no line-fit test.
+    void printRaw(std::string_view text);
     std::string editLine();  // one entry, up to Enter
+    template <typename Convert>
+    auto readConverted(std::string_view prompt, Convert convert);
 
     Terminal& terminal_;
     Keyboard keyboard_;

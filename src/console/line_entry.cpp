@@ -207,35 +207,25 @@ private:
 
 std::string Console::editLine() { return LineEditor(*this).run(); }
 
-namespace {
-
-void showRefusal(Console& con, ConversionOutcome outcome) {
-    if (outcome == ConversionOutcome::overflow) con.printText("Overflow").endLine();
-    con.printText("?Redo from start").endLine();
-}
-
-}  // namespace
-
-Single Console::readNumber(std::string_view prompt) {
+// Shows the prompt and "? ", edits a line and converts it, until the conversion takes it.
+template <typename Convert>
+auto Console::readConverted(std::string_view prompt, Convert convert) {
     for (;;) {
-        for (char c : prompt) sendChar(static_cast<std::uint8_t>(c));
-        sendChar('?');
-        sendChar(' ');
-        NumberConversion result = convertNumber(editLine());
+        printRaw(prompt);
+        printRaw("? ");
+        auto result = convert(editLine());
         if (result.outcome == ConversionOutcome::accepted) return result.value;
-        showRefusal(*this, result.outcome);
+        if (result.outcome == ConversionOutcome::overflow) printText("Overflow").endLine();
+        printText("?Redo from start").endLine();
     }
 }
 
-std::string Console::readText(std::string_view prompt) {
-    for (;;) {
-        for (char c : prompt) sendChar(static_cast<std::uint8_t>(c));
-        sendChar('?');
-        sendChar(' ');
-        TextConversion result = convertText(editLine());
-        if (result.outcome == ConversionOutcome::accepted) return result.value;
-        showRefusal(*this, result.outcome);
-    }
+Single Console::readNumber(std::string_view prompt) { return readConverted(prompt, convertNumber); }
+
+std::string Console::readText(std::string_view prompt) { return readConverted(prompt, convertText); }
+
+void Console::printRaw(std::string_view text) {
+    for (char c : text) sendChar(static_cast<std::uint8_t>(c));
 }
 
 }  // namespace hr
