@@ -16,8 +16,9 @@ cmp -s "$WORKDIR/before" "$WORKDIR/after" || { echo "FAIL: terminal modes change
 # SIGTERM while waiting for a key restores the terminal too.
 keys clear Enter
 start_program
-pid=$(pgrep -n -f "^$BINARY\$" || true)
-[ -n "$pid" ] && kill -TERM "$pid"
+# The program is the child of this pane's shell, not some other test's copy.
+pid=$(pgrep -P "$(tm display-message -p '#{pane_pid}')" -f hearthreckoner)
+kill -TERM "$pid"
 wait_for 'RC=143'
 keys "stty -g > $WORKDIR/after2; echo done2" Enter
 wait_for '^done2'
