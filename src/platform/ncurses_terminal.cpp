@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,8 @@
 
 #include "common/program_end.h"
 #include "platform/cp437.h"
+#include "platform/signal_watch.h"
+#include "platform/terminal_keys.h"
 
 // Last: term.h defines a macro for every capability name.
 #define NCURSES_WIDECHAR 1
@@ -31,71 +32,12 @@
 namespace hr {
 namespace {
 
-// A key the PC has no scan code for still has to differ from every character.
-constexpr std::uint8_t unmappedScan = 0xFF;
-constexpr std::uint8_t ctrlAtScan = 3;  // Ctrl+@ arrives as NUL
-constexpr std::uint8_t shiftTabScan = 15;
-constexpr std::uint8_t keypadCentreScan = 76;
-
 // Escape sequences are only a few bytes sent at once; a lone Esc should not lag.
 constexpr int escapeDelayMs = 25;
 
 // PC colour order to the terminal's: blue and red, cyan and brown swap places.
 constexpr std::array<short, 8> terminalColorOf = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// Modified cursor keys have no standard terminfo names, only the extended
-// ones; the xterm sequence is the fallback when the entry lacks them
-// (TERM=screen inside tmux, for one).
-struct ModifiedKey {
-    const char* capability;
-    const char* sequence;
-    std::uint8_t scan;
-};
-constexpr std::array<ModifiedKey, 20> modifiedKeys = {{
-    {"kLFT5", "\033[1;5D", scan::ctrlLeft},     {"kRIT5", "\033[1;5C", scan::ctrlRight},
-    {"kEND5", "\033[1;5F", scan::ctrlEnd},      {"kNXT5", "\033[6;5~", scan::ctrlPageDown},
-    {"kHOM5", "\033[1;5H", scan::ctrlHome},     {"kPRV5", "\033[5;5~", 132},
-    {"kUP5", "\033[1;5A", 141},                 {"kDN5", "\033[1;5B", 145},
-    {"kIC5", "\033[2;5~", 146},                 {"kDC5", "\033[3;5~", 147},
-    {"kHOM3", "\033[1;3H", 151},                {"kUP3", "\033[1;3A", 152},
-    {"kPRV3", "\033[5;3~", 153},                {"kLFT3", "\033[1;3D", 155},
-    {"kRIT3", "\033[1;3C", 157},                {"kEND3", "\033[1;3F", 159},
-    {"kDN3", "\033[1;3B", 160},                 {"kNXT3", "\033[6;3~", 161},
-    {"kIC3", "\033[2;3~", 162},                 {"kDC3", "\033[3;3~", 163},
-}};
-
-// Sequences xterm, tmux, screen and the VT220 family send for the plain
-// keys, bound where the terminal entry says otherwise: a wrong TERM then
-// still gives working keys instead of stray characters.
-struct Sequence {
-    const char* text;
-    int code;
-};
-constexpr std::array<Sequence, 38> commonSequences = {{
-    {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
-    {"\033OA", KEY_UP},      {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
-    {"\033[H", KEY_HOME},    {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
-    {"\033[1~", KEY_HOME},   {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
-    {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
-    {"\033[Z", KEY_BTAB},    {"\033OM", KEY_ENTER},   {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},
-    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},    {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)},
-    {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},
-    {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)},  {"\033[21~", KEY_F(10)},
-    {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
-}};
-
-// xterm's modified F1-F12: CSI number ; modifier final. Shift, Ctrl, Ctrl+Shift
-// and Alt are the terminfo groups F13-F24, F25-F36, F37-F48 and F49-F60.
-struct FunctionKeyForm {
-    const char* number;
-    char final;
-};
-constexpr std::array<FunctionKeyForm, 12> functionKeyForms = {{
-    {"1", 'P'}, {"1", 'Q'}, {"1", 'R'}, {"1", 'S'}, {"15", '~'}, {"17", '~'},
-    {"18", '~'}, {"19", '~'}, {"20", '~'}, {"21", '~'}, {"23", '~'}, {"24", '~'},
-}};
-constexpr std::array<std::pair<int, int>, 4> functionKeyModifiers = {{{2, 1}, {5, 2}, {6, 3}, {3, 4}}};
 
 // Our own key codes for sequences we bind; clear of the library's range.
 constexpr int firstOwnKeyCode = 0x1000;
@@ -121,60 +63,6 @@ void emit(const char* s) {
     tputs(s, 1, writeToStdout);
     std::fflush(stdout);
 }
-
-// F1-F12 plain, with Shift, Ctrl, Ctrl+Shift, Alt (terminfo numbers them 1-60).
-std::uint8_t functionKeyScan(int number) {
-    constexpr std::array<int, 5> firstTen = {59, 84, 94, 94, 104};
-    constexpr std::array<int, 5> elevenTwelve = {133, 135, 137, 137, 139};
-    const auto group = static_cast<std::size_t>((number - 1) / 12);
-    const int key = (number - 1) % 12;
-    if (group >= firstTen.size()) return unmappedScan;
-    const int code = key < 10 ? firstTen[group] + key : elevenTwelve[group] + key - 10;
-    return static_cast<std::uint8_t>(code);
-}
-
-// Terminating signals become ProgramEnd; SIGWINCH becomes a repaint. All of
-// them are blocked and read from a descriptor, so none can slip in between
-// a check and a wait.
-class SignalWatch {
-public:
-    SignalWatch() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : {SIGTERM, SIGHUP, SIGINT, SIGWINCH}) sigaddset(&set, s);
-        if (sigprocmask(SIG_BLOCK, &set, &saved_) != 0) throw std::system_error(errno, std::generic_category());
-        fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-        if (fd_ < 0) {
-            const int error = errno;
-            sigprocmask(SIG_SETMASK, &saved_, nullptr);
-            throw std::system_error(error, std::generic_category(), "signalfd");
-        }
-    }
-    ~SignalWatch() {
-        close(fd_);
-        sigprocmask(SIG_SETMASK, &saved_, nullptr);
-    }
-    SignalWatch(const SignalWatch&) = delete;
-    SignalWatch& operator=(const SignalWatch&) = delete;
-
-    int fd() const { return fd_; }
-
-    // Reads what has arrived: throws for a terminating signal, tells whether the window changed.
-    bool takeResize() {
-        bool resized = false;
-        signalfd_siginfo info{};
-        while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-            const int signo = static_cast<int>(info.ssi_signo);
-            if (signo != SIGWINCH) throw ProgramEnd{128 + signo};
-            resized = true;
-        }
-        return resized;
-    }
-
-private:
-    sigset_t saved_{};
-    int fd_ = -1;
-};
 
 }  // namespace
 
@@ -212,10 +100,8 @@ private:
     void paintNotice(int rows, int cols);
     void setCursor(int state);
     void waitForInput();
-    std::optional<KeyEvent> keyFromCharacter(wint_t ch) const;
-    KeyEvent keyFromCode(int code) const;
 
-    SignalWatch signals_;  // first in, last out: held across the whole curses session
+    detail::SignalWatch signals_;  // first in, last out: held across the whole curses session
     SCREEN* screen_ = nullptr;
     Palette palette_ = Palette::none;
     std::array<short, 256> pairs_{};  // terminal fg * 16 + bg -> pair, 0 while unallocated
@@ -286,7 +172,7 @@ void NcursesTerminal::Session::setUpColors() {
 }
 
 void NcursesTerminal::Session::bindModifiedKeys() {
-    for (const auto& key : modifiedKeys) {
+    for (const auto& key : detail::modifiedKeys()) {
         if (const char* fromEntry = capability(key.capability)) {
             const int code = key_defined(fromEntry);
             if (code > 0) modifiedCodes_.emplace_back(code, key.scan);
@@ -297,16 +183,8 @@ void NcursesTerminal::Session::bindModifiedKeys() {
             if (define_key(key.sequence, own) == OK) modifiedCodes_.emplace_back(own, key.scan);
         }
     }
-    for (const auto& sequence : commonSequences)
-        if (key_defined(sequence.text) == 0) define_key(sequence.text, sequence.code);
-    for (const auto& [modifier, group] : functionKeyModifiers) {
-        for (std::size_t key = 0; key < functionKeyForms.size(); ++key) {
-            const std::string text = std::string("\033[") + functionKeyForms[key].number + ";" +
-                                     std::to_string(modifier) + functionKeyForms[key].final;
-            if (key_defined(text.c_str()) == 0)
-                define_key(text.c_str(), KEY_F(static_cast<int>(key) + 1 + 12 * group));
-        }
-    }
+    for (const auto& sequence : detail::fallbackKeySequences())
+        if (key_defined(sequence.text.c_str()) == 0) define_key(sequence.text.c_str(), sequence.code);
 }
 
 int NcursesTerminal::Session::unusedKeyCode() {
@@ -465,10 +343,10 @@ std::optional<KeyEvent> NcursesTerminal::Session::nextKey(bool wait) {
                 if (LINES != laidOutRows_ || COLS != laidOutColumns_) resize();
                 continue;
             }
-            return keyFromCode(static_cast<int>(ch));
+            return detail::keyFromCode(static_cast<int>(ch), modifiedCodes_);
         }
         if (got == OK) {
-            if (auto key = keyFromCharacter(ch)) return key;
+            if (auto key = detail::keyFromCharacter(ch)) return key;
             ::beep();  // a character the code page cannot hold
             continue;
         }
@@ -500,82 +378,6 @@ void NcursesTerminal::Session::pause(std::chrono::milliseconds length) {
     }
 }
 
-std::optional<KeyEvent> NcursesTerminal::Session::keyFromCharacter(wint_t ch) const {
-    switch (ch) {
-    case 10:
-    case 13:
-        return KeyEvent::character(13);
-    case 8:
-    case 127:
-        return KeyEvent::character(8);
-    case 28:  // Ctrl+Backslash stands in for Ctrl+Break
-        return KeyEvent::breakKey();
-    case 0:
-        return KeyEvent::extended(ctrlAtScan);
-    default:
-        break;
-    }
-    if (ch < 127) return KeyEvent::character(static_cast<std::uint8_t>(ch));
-    // Beyond ASCII only what the code page shows above 127; its control glyphs would act as keys.
-    const auto code = cp437::fromUnicode(static_cast<char32_t>(ch));
-    if (code && *code >= 128) return KeyEvent::character(*code);
-    return std::nullopt;
-}
-
-KeyEvent NcursesTerminal::Session::keyFromCode(int code) const {
-    if (code > KEY_F0 && code <= KEY_F(60)) return KeyEvent::extended(functionKeyScan(code - KEY_F0));
-    switch (code) {
-    case KEY_ENTER:
-        return KeyEvent::character(13);
-    case KEY_BACKSPACE:
-        return KeyEvent::character(8);
-    case KEY_BREAK:
-        return KeyEvent::breakKey();
-    case KEY_BTAB:
-        return KeyEvent::extended(shiftTabScan);
-    case KEY_LEFT:
-    case KEY_SLEFT:
-        return KeyEvent::extended(scan::left);
-    case KEY_RIGHT:
-    case KEY_SRIGHT:
-        return KeyEvent::extended(scan::right);
-    case KEY_UP:
-    case KEY_SR:
-        return KeyEvent::extended(scan::up);
-    case KEY_DOWN:
-    case KEY_SF:
-        return KeyEvent::extended(scan::down);
-    case KEY_HOME:
-    case KEY_SHOME:
-    case KEY_A1:
-        return KeyEvent::extended(scan::home);
-    case KEY_END:
-    case KEY_SEND:
-    case KEY_C1:
-        return KeyEvent::extended(scan::end);
-    case KEY_PPAGE:
-    case KEY_SPREVIOUS:
-    case KEY_A3:
-        return KeyEvent::extended(scan::pageUp);
-    case KEY_NPAGE:
-    case KEY_SNEXT:
-    case KEY_C3:
-        return KeyEvent::extended(scan::pageDown);
-    case KEY_IC:
-    case KEY_SIC:
-        return KeyEvent::extended(scan::insert);
-    case KEY_DC:
-    case KEY_SDC:
-        return KeyEvent::extended(scan::del);
-    case KEY_B2:
-        return KeyEvent::extended(keypadCentreScan);
-    default:
-        break;
-    }
-    for (const auto& [bound, scanCode] : modifiedCodes_)
-        if (bound == code) return KeyEvent::extended(scanCode);
-    return KeyEvent::extended(unmappedScan);
-}
 
 bool NcursesTerminal::stdioIsTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
