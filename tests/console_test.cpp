@@ -148,6 +148,8 @@ std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEv
     return a;
 }
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class LineEditing : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(LineEditing, KeysEditTheEntry) {

@@ -63,6 +63,8 @@ struct MenuCase {
     bool valid;
 };
 
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
+
 class MenuChoice : public ::testing::TestWithParam<MenuCase> {};
 
 TEST_P(MenuChoice, InvalidChoicesShowInvalidInputAndPause) {
@@ -80,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Rounding, MenuChoice,
                          ::testing::Values(MenuCase{"", false}, MenuCase{"0.4", false}, MenuCase{"11", false},
                                            MenuCase{"-3", false}, MenuCase{"256", false}, MenuCase{"1e30", false},
                                            MenuCase{"0.5", true}, MenuCase{"10.4", true}, MenuCase{"2.5", true},
-                                           MenuCase{"10.49", true}));
+                                           MenuCase{"10.49", true}),
+                         [](const ::testing::TestParamInfo<MenuCase>& param) {
+                             return std::to_string(param.index) + (param.param.valid ? "_valid" : "_invalid");
+                         });
 
 TEST(MainMenu, InvalidInputStandsBelowTheEntryDuringThePause) {
     Session s;
