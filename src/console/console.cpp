@@ -79,6 +79,7 @@ void Console::programMenuKeys() {
 void Console::showKeyLine() {
     if (keyLineShown_) return;
     keyLineShown_ = true;
+    if (row_ > windowRows) row_ = windowRows;  // row 25 is the key line's again
     drawKeyLine();
 }
 
@@ -86,7 +87,6 @@ void Console::hideKeyLine() {
     if (!keyLineShown_) return;
     keyLineShown_ = false;
     for (int c = 1; c <= width; ++c) put(keyLineRow, c, ' ');
-    if (row_ > windowRows) row_ = windowRows;
 }
 
 void Console::drawKeyLine() {
