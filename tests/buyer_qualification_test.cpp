@@ -37,24 +37,39 @@ TEST(BuyerQualification, QuestionsScreen) {
     for (int r = 1; r <= 24; ++r) rows.push_back(s.line(r));
     // The questions run past row 24, so the top of the screen has scrolled away.
     EXPECT_EQ(rows, (std::vector<std::string>{
-                        "qualify for.  It is not a guarantee that you will be able to borrow that", "amount of money.", "", "", "", "ENTER YOUR TOTAL INCOME ? 50000", "",
+                        "qualify for.  It is not a guarantee that you will be able to borrow that",
+                        "amount of money.",
+                        "",
+                        "",
+                        "",
+                        "ENTER YOUR TOTAL INCOME ? 50000",
+                        "",
                         "ENTER THE QUALIFYING RATIO FOR THIS CALCULATION",
-                        "(Some examples:   25% - 5% down, no debts", "                  28% - 10% down, no debts",
-                        "                  33% - 5% down, with debts", "                  36% - 10% down, with debts)",
-                        "", "Use one of these ratios, or use your own ? 28",
+                        "(Some examples:   25% - 5% down, no debts",
+                        "                  28% - 10% down, no debts",
+                        "                  33% - 5% down, with debts",
+                        "                  36% - 10% down, with debts)",
+                        "",
+                        "Use one of these ratios, or use your own ? 28",
                         "DO YOU HAVE ANY OUTSTANDING LOANS THAT WILL TAKE MORE THAN 6 MONTHS TO PAY OFF?",
-                        "(Y/N) ? N", "", "ENTER ANNUAL PROPERTY TAXES ? 1200", "",
-                        "ENTER ANNUAL HOMEOWNER'S INSURANCE COST ? 600", "", "ENTER THE MORTGAGE RATE ? 10", "",
+                        "(Y/N) ? N",
+                        "",
+                        "ENTER ANNUAL PROPERTY TAXES ? 1200",
+                        "",
+                        "ENTER ANNUAL HOMEOWNER'S INSURANCE COST ? 600",
+                        "",
+                        "ENTER THE MORTGAGE RATE ? 10",
+                        "",
                         "ENTER THE TERM OF YOUR LOAN ?"}));
 
     BuyerSession intro("");
     std::vector<std::string> top;
     for (int r = 1; r <= 14; ++r) top.push_back(intro.line(r));
-    EXPECT_EQ(top, (std::vector<std::string>{
-                       "", dollars, "", "        B U Y E R S    Q U A L I F I C A T I O N", "", dollars, "",
-                       "This program will give you an estimate of the amount of mortgage you can",
-                       "qualify for.  It is not a guarantee that you will be able to borrow that",
-                       "amount of money.", "", "", "", "ENTER YOUR TOTAL INCOME ?"}));
+    EXPECT_EQ(
+        top, (std::vector<std::string>{"", dollars, "", "        B U Y E R S    Q U A L I F I C A T I O N", "", dollars,
+                                       "", "This program will give you an estimate of the amount of mortgage you can",
+                                       "qualify for.  It is not a guarantee that you will be able to borrow that",
+                                       "amount of money.", "", "", "", "ENTER YOUR TOTAL INCOME ?"}));
     EXPECT_EQ(intro.line(25), "");
 }
 
@@ -89,10 +104,10 @@ TEST(BuyerQualification, RatesAndTermsAtTheEdges) {
         const char* rateAndTerm;
         const char* shown;
     };
-    for (const Case& c : {Case{"0\r30\r", " 360000"},    // no interest: every payment repays
-                          Case{"0.00001\r30\r", " 0"},   // 1 + rate is 1
-                          Case{"1e-38\r30\r", " 0"},     // the monthly rate is too small to hold
-                          Case{"10\r0\r", " 0"},         // no term, no loan
+    for (const Case& c : {Case{"0\r30\r", " 360000"},        // no interest: every payment repays
+                          Case{"0.00001\r30\r", " 0"},       // 1 + rate is 1
+                          Case{"1e-38\r30\r", " 0"},         // the monthly rate is too small to hold
+                          Case{"10\r0\r", " 0"},             // no term, no loan
                           Case{"0.1\r1\r", " 11991.26"}}) {  // a tenth of one per cent a year
         BuyerSession s(std::string("12000\r1\rN\r0\r0\r") + c.rateAndTerm);
         EXPECT_EQ(s.result(), std::string("BUYER QUALIFIED FOR A MORTGAGE OF:  ") + c.shown) << c.rateAndTerm;

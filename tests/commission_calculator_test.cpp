@@ -44,18 +44,24 @@ TEST(Commission, RateRuleDividesOneAndAbove) {
         const char* shown;
     };
     for (const Case& c : {
-             Case{"100000", "0.06", "A Selling Price of $ 100000  at  6 % will give a|"
-                                    "net Sales Price of $ 94000  with a sales commission of $ 6000"},
-             Case{"1000", "1", "A Selling Price of $ 1000  at  1 % will give a|"
-                               "net Sales Price of $ 990  with a sales commission of $ 10"},
-             Case{"1000", "0.99", "A Selling Price of $ 1000  at  99 % will give a|"
-                                  "net Sales Price of $ 10  with a sales commission of $ 990"},
-             Case{"1000", "0.5", "A Selling Price of $ 1000  at  50 % will give a|"
-                                 "net Sales Price of $ 500  with a sales commission of $ 500"},
-             Case{"250000", "100", "A Selling Price of $ 250000  at  100 % will give a|"
-                                   "net Sales Price of $ 0  with a sales commission of $ 250000"},
-             Case{"-1000", "150", "A Selling Price of $-1000  at  150 % will give a|"
-                                  "net Sales Price of $ 500  with a sales commission of $-1500"},
+             Case{"100000", "0.06",
+                  "A Selling Price of $ 100000  at  6 % will give a|"
+                  "net Sales Price of $ 94000  with a sales commission of $ 6000"},
+             Case{"1000", "1",
+                  "A Selling Price of $ 1000  at  1 % will give a|"
+                  "net Sales Price of $ 990  with a sales commission of $ 10"},
+             Case{"1000", "0.99",
+                  "A Selling Price of $ 1000  at  99 % will give a|"
+                  "net Sales Price of $ 10  with a sales commission of $ 990"},
+             Case{"1000", "0.5",
+                  "A Selling Price of $ 1000  at  50 % will give a|"
+                  "net Sales Price of $ 500  with a sales commission of $ 500"},
+             Case{"250000", "100",
+                  "A Selling Price of $ 250000  at  100 % will give a|"
+                  "net Sales Price of $ 0  with a sales commission of $ 250000"},
+             Case{"-1000", "150",
+                  "A Selling Price of $-1000  at  150 % will give a|"
+                  "net Sales Price of $ 500  with a sales commission of $-1500"},
          }) {
         CommissionSession s(std::string(c.price) + "\r" + c.rate + "\r");
         s.go();

@@ -27,15 +27,15 @@ TEST(Cp437Table, KnownGlyphs) {
         std::uint8_t code;
         char32_t glyph;
     } cases[] = {
-        {1, U'\u263A'},  {13, U'\u266A'},  {27, U'\u2190'},  {65, U'A'},       {127, U'\u2302'},
+        {1, U'\u263A'},   {13, U'\u266A'},  {27, U'\u2190'},   {65, U'A'},        {127, U'\u2302'},
         {130, U'\u00E9'}, {196, U'\u2500'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xFF, U'\u00A0'},
     };
     for (const auto& c : cases) EXPECT_EQ(toUnicode(c.code), c.glyph) << "code " << int{c.code};
 }
 
 TEST(Cp437Table, TypedCharacters) {
-    EXPECT_EQ(fromUnicode(U'\u00E9'), 130);  // é
-    EXPECT_EQ(fromUnicode(U'\u03B2'), 0xE1);  // beta typed for the sharp s glyph
+    EXPECT_EQ(fromUnicode(U'\u00E9'), 130);           // é
+    EXPECT_EQ(fromUnicode(U'\u03B2'), 0xE1);          // beta typed for the sharp s glyph
     EXPECT_EQ(fromUnicode(U'\u20AC'), std::nullopt);  // euro sign has no code
     EXPECT_EQ(fromUnicode(U'\0'), std::nullopt);
     EXPECT_EQ(fromUnicode(U'\U0001F600'), std::nullopt);

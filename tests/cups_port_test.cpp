@@ -34,9 +34,9 @@
 
 #include <cups/cups.h>
 
-#include "support/checks.h"
 #include "platform/cups_printer_port.h"
 #include "platform/printer_port_selection.h"
+#include "support/checks.h"
 
 namespace hr {
 namespace {
@@ -183,8 +183,8 @@ private:
                                            << "  </Limit>\n</Policy>\n";
         std::ofstream files(dir_ / "cups-files.conf");
         files << "ServerRoot " << dir_.string() << "\n";
-        for (const auto& [key, sub] : {std::pair{"RequestRoot", "spool"}, {"TempDir", "tmp"}, {"CacheDir", "cache"},
-                                       {"StateDir", "state"}}) {
+        for (const auto& [key, sub] :
+             {std::pair{"RequestRoot", "spool"}, {"TempDir", "tmp"}, {"CacheDir", "cache"}, {"StateDir", "state"}}) {
             files << key << " " << (dir_ / sub).string() << "\n";
         }
         for (const char* log : {"AccessLog", "ErrorLog", "PageLog"}) {
@@ -193,9 +193,9 @@ private:
         files << "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nSystemGroup root\nFileDevice No\n";
         // Queues without a driver are raw: the bytes reach the device unchanged.
         const std::string device = "socket://127.0.0.1:" + std::to_string(listener_.port());
-        std::ofstream(dir_ / "printers.conf")
-            << queue("DefaultPrinter", "lineprinter", device, "Idle", "") << queue("Printer", "empty", device, "Idle", "media-empty-error")
-            << queue("Printer", "stopped", device, "Stopped", "");
+        std::ofstream(dir_ / "printers.conf") << queue("DefaultPrinter", "lineprinter", device, "Idle", "")
+                                              << queue("Printer", "empty", device, "Idle", "media-empty-error")
+                                              << queue("Printer", "stopped", device, "Stopped", "");
     }
 
     static std::string queue(const char* tag, const char* name, const std::string& device, const char* state,
@@ -320,7 +320,9 @@ TEST_F(CupsPort, EachFormIsOneJobAndTheResetRidesWithTheFirst) {
     EXPECT_EQ(listener().nextJob(30s), expected);
 
     // A form feed inside a line does not end the job; only the form-feed line does.
-    const Bytes second = bytesOf("\x0e" "CLOSING COSTS\x0c more\r\n\x0c\r\n");
+    const Bytes second = bytesOf(
+        "\x0e"
+        "CLOSING COSTS\x0c more\r\n\x0c\r\n");
     EXPECT_EQ(flags(sendAll(port, second)), "ok");
     EXPECT_EQ(listener().nextJob(30s), second);
     EXPECT_EQ(server_->jobCount(), jobsBefore + 2);
@@ -379,7 +381,8 @@ TEST_F(CupsPort, SelectionFindsQueuesAndTheDefault) {
     EXPECT_TRUE(named->available());
     EXPECT_FALSE(openPrinterPort(PortChoice{PortChoice::Kind::cups, "no-such-queue"})->available());
 
-    for (const PortChoice& choice : {PortChoice{PortChoice::Kind::cups, ""}, PortChoice{PortChoice::Kind::automatic, ""}}) {
+    for (const PortChoice& choice :
+         {PortChoice{PortChoice::Kind::cups, ""}, PortChoice{PortChoice::Kind::automatic, ""}}) {
         const auto port = openPrinterPort(choice, {"/nonexistent/lp0"});
         const auto* spooler = dynamic_cast<CupsPrinterPort*>(port.get());
         ASSERT_NE(spooler, nullptr);

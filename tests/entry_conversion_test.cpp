@@ -74,13 +74,13 @@ TEST(ConversionNumber, AcceptedForms) {
 
 TEST(ConversionNumber, RefusedAndOverflow) {
     const NumberCase cases[] = {
-        {"1,000", refused, 0},  {"$1000", refused, 0}, {"12abc", refused, 0},
-        {"1.2.3", refused, 0},  {"1..2", refused, 0},  {"5%%", refused, 0},
-        {"5%!", refused, 0},    {"1e3%", refused, 0},  {"1%e3", refused, 0},
-        {"1e3e2", refused, 0},  {"+-5", refused, 0},   {"abc", refused, 0},
-        {"&HG", refused, 0},    {"&8", refused, 0},    {"-&H10", refused, 0},
+        {"1,000", refused, 0},  {"$1000", refused, 0},    {"12abc", refused, 0},
+        {"1.2.3", refused, 0},  {"1..2", refused, 0},     {"5%%", refused, 0},
+        {"5%!", refused, 0},    {"1e3%", refused, 0},     {"1%e3", refused, 0},
+        {"1e3e2", refused, 0},  {"+-5", refused, 0},      {"abc", refused, 0},
+        {"&HG", refused, 0},    {"&8", refused, 0},       {"-&H10", refused, 0},
         {"1e", accepted, 1.0f}, {"&H10000", overflow, 0}, {"&O200000", overflow, 0},
-        {"1e39", overflow, 0},  {"-1e39", overflow, 0}, {"1e99999999999999999999", overflow, 0},
+        {"1e39", overflow, 0},  {"-1e39", overflow, 0},   {"1e99999999999999999999", overflow, 0},
     };
     for (const auto& c : cases) expectNumber(c);
 }
@@ -89,7 +89,7 @@ TEST(ConversionNumber, RangeLimits) {
     const float largest = std::nextafter(Single::upperLimit, 0.0f);
     const float smallest = std::ldexp(1.0f, -128);
     const NumberCase cases[] = {
-        {"1.7014118E+38", overflow, 0},  // rounds to 2^127
+        {"1.7014118E+38", overflow, 0},                            // rounds to 2^127
         {"170141183460469231731687303715884105728", overflow, 0},  // 2^127
         {"-170141183460469231731687303715884105728", overflow, 0},
         // halfway between the largest value and 2^127 goes to the even 2^127
@@ -100,7 +100,7 @@ TEST(ConversionNumber, RangeLimits) {
         {"2.9387359E-39", accepted, smallest},
         {"2.9387352E-39", accepted, smallest},  // just above the midpoint below 2^-128
         {"-2.9387352E-39", accepted, -smallest},
-        {"2.9387351E-39", accepted, 0.0f},      // rounds below 2^-128
+        {"2.9387351E-39", accepted, 0.0f},  // rounds below 2^-128
         {"1E-45", accepted, 0.0f},
     };
     for (const auto& c : cases) expectNumber(c);
@@ -124,8 +124,7 @@ TEST(ConversionNumber, AgreesWithCorrectRounding) {
             continue;
         }
         ASSERT_EQ(got.outcome, accepted) << text;
-        EXPECT_EQ(got.value.value(), std::fabs(expected) < Single::lowerLimit ? 0.0f : expected)
-            << text;
+        EXPECT_EQ(got.value.value(), std::fabs(expected) < Single::lowerLimit ? 0.0f : expected) << text;
     }
 }
 

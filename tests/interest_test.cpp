@@ -10,9 +10,7 @@ namespace {
 
 // A session at the interest sub-menu; more keys may follow before go().
 struct InterestSession : Session {
-    explicit InterestSession(const std::string& keys = "") {
-        terminal.type(startupKeys()).functionKey(2).type(keys);
-    }
+    explicit InterestSession(const std::string& keys = "") { terminal.type(startupKeys()).functionKey(2).type(keys); }
     InterestSession& go() {
         run();
         return *this;
@@ -25,10 +23,15 @@ struct InterestSession : Session {
     }
 };
 
-const std::vector<std::string> subMenuRows{
-    "COMPUTE INTEREST", std::string(16, '-'), "1)  SIMPLE INTEREST", "2)  COMPOUND INTEREST - PRESENT VALUE",
-    "3)  COMPOUND INTEREST - FUTURE VALUE", "4)  DOUBLE DEPOSIT VALUE", "5)  MAIN MENU", "",
-    "Use keys F1 through F5 to choose a function?"};
+const std::vector<std::string> subMenuRows{"COMPUTE INTEREST",
+                                           std::string(16, '-'),
+                                           "1)  SIMPLE INTEREST",
+                                           "2)  COMPOUND INTEREST - PRESENT VALUE",
+                                           "3)  COMPOUND INTEREST - FUTURE VALUE",
+                                           "4)  DOUBLE DEPOSIT VALUE",
+                                           "5)  MAIN MENU",
+                                           "",
+                                           "Use keys F1 through F5 to choose a function?"};
 
 TEST(InterestMenu, ShowsFiveEntriesWithOnlyF1ToF5Labelled) {
     InterestSession s;
@@ -45,8 +48,8 @@ TEST(InterestMenu, ChoicesRedrawSilentlyOrComplain) {
         const char* typed;
         bool complains;
     };
-    for (const Case& c : {Case{"6", false}, Case{"5.2", false}, Case{"", false}, Case{"0", false},
-                          Case{"0.3", true}, Case{"-0.4", true}, Case{"-0.5", true}, Case{"-3", true}}) {
+    for (const Case& c : {Case{"6", false}, Case{"5.2", false}, Case{"", false}, Case{"0", false}, Case{"0.3", true},
+                          Case{"-0.4", true}, Case{"-0.5", true}, Case{"-3", true}}) {
         InterestSession s(std::string(c.typed) + "\r");
         s.go();
         // Whatever happened, the sub-menu is back and waits.
@@ -90,9 +93,8 @@ TEST(SimpleInterest, WorkedExampleScrollsThePausePromptOntoRow24) {
     s.go();
     EXPECT_EQ(s.lines(7, 24),
               (std::vector<std::string>{"COMPUTE SIMPLE INTEREST", std::string(23, '-'), "PRESENT VALUE  ? 1000",
-                                        "ANNUAL INTEREST RATE  ? 8",
-                                        "NUMBER OF YEARS TO COMPUTE INTEREST OVER  ? 5", "", std::string(61, '-'),
-                                        " 5  YEARS INTEREST AT  8 % ANNUAL INTEREST", "",
+                                        "ANNUAL INTEREST RATE  ? 8", "NUMBER OF YEARS TO COMPUTE INTEREST OVER  ? 5",
+                                        "", std::string(61, '-'), " 5  YEARS INTEREST AT  8 % ANNUAL INTEREST", "",
                                         "WITH A STARTING BALANCE OF $ 1000", "", "WILL BE WORTH $ 1400", "",
                                         "TOTAL INTEREST EARNED IS $ 400", "", "", "", "HIT <--' TO CONTINUE?"}));
     EXPECT_EQ(s.line(25), "");  // hidden while the calculation runs
@@ -178,11 +180,29 @@ TEST(FutureValue, WorkedExampleForEachCompounding) {
         // The screen began on row 8 and has scrolled nine rows up.
         EXPECT_EQ(s.lines(1, 24),
                   (std::vector<std::string>{"This program will tell you the future value of money you invest today.",
-                                            "", "WILL YOU BE COMPOUNDING:", "(M) - MONTHLY", "(Q) - QUARTERLY",
-                                            "(A) - ANNUALLY", trimmed("? " + std::string(c.answer)),
-                                            "PRESENT VALUE ? 1000", "ANNUAL INTERST RATE ? 12", "NUMBER OF YEARS ? 1",
-                                            "", std::string(44, '-'), "", "", "", c.named, "", c.value, "",
-                                            c.interest, "", "", "", "HIT <--' TO CONTINUE?"}))
+                                            "",
+                                            "WILL YOU BE COMPOUNDING:",
+                                            "(M) - MONTHLY",
+                                            "(Q) - QUARTERLY",
+                                            "(A) - ANNUALLY",
+                                            trimmed("? " + std::string(c.answer)),
+                                            "PRESENT VALUE ? 1000",
+                                            "ANNUAL INTERST RATE ? 12",
+                                            "NUMBER OF YEARS ? 1",
+                                            "",
+                                            std::string(44, '-'),
+                                            "",
+                                            "",
+                                            "",
+                                            c.named,
+                                            "",
+                                            c.value,
+                                            "",
+                                            c.interest,
+                                            "",
+                                            "",
+                                            "",
+                                            "HIT <--' TO CONTINUE?"}))
             << c.answer;
         EXPECT_EQ(s.line(25), "");
     }
@@ -195,7 +215,7 @@ TEST(FutureValue, RefusedAnswersAskAgainOnAClearedScreen) {
         s.go();
         EXPECT_EQ(s.terminal.pauses().size(), 1u) << answer;
         EXPECT_EQ(s.lines(1, 6), (std::vector<std::string>{"", "WILL YOU BE COMPOUNDING:", "(M) - MONTHLY",
-                                                            "(Q) - QUARTERLY", "(A) - ANNUALLY", "?"}))
+                                                           "(Q) - QUARTERLY", "(A) - ANNUALLY", "?"}))
             << answer;
     }
 }
@@ -237,14 +257,14 @@ TEST(DoublingTime, ScreenRowsAndARateOfZeroAskedAgain) {
     s.terminal.functionKey(4).type("0\r8\r");
     s.go();
     // Two rows more than the screen holds below row 8: it scrolled twice.
-    EXPECT_EQ(s.lines(6, 24),
-              (std::vector<std::string>{"DOUBLE DEPOSIT VALUE", "",
-                                        "This program will tell you how long you have to leave your money invested",
-                                        "before it doubles in value.", "",
-                                        "This program is based on the Rule of 72 and only gives an approximate number",
-                                        "of years.", "", "", "ANNUAL INTEREST RATE ? 0", "INVALID ENTRY",
-                                        "ANNUAL INTEREST RATE ? 8", "", std::string(59, '-'), "", "",
-                                        "AT  8  %, MONEY DOUBLES IN ABOUT  9  YEARS", "", "HIT <--' TO CONTINUE?"}));
+    EXPECT_EQ(
+        s.lines(6, 24),
+        (std::vector<std::string>{
+            "DOUBLE DEPOSIT VALUE", "", "This program will tell you how long you have to leave your money invested",
+            "before it doubles in value.", "",
+            "This program is based on the Rule of 72 and only gives an approximate number", "of years.", "", "",
+            "ANNUAL INTEREST RATE ? 0", "INVALID ENTRY", "ANNUAL INTEREST RATE ? 8", "", std::string(59, '-'), "", "",
+            "AT  8  %, MONEY DOUBLES IN ABOUT  9  YEARS", "", "HIT <--' TO CONTINUE?"}));
 }
 
 }  // namespace

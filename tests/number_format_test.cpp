@@ -48,7 +48,7 @@ TEST(FormatNumber, WorkedValues) {
 }
 
 TEST(FormatNumber, RangeLimits) {
-    const float smallest = std::ldexp(1.0f, -128);                  // a float denormal
+    const float smallest = std::ldexp(1.0f, -128);                   // a float denormal
     const float largest = std::nextafter(Single::upperLimit, 0.0f);  // (2^24 - 1) * 2^103
     EXPECT_EQ(formatNumber(Single(smallest)), " 2.938736E-39 ");
     EXPECT_EQ(formatNumber(Single(-smallest)), "-2.938736E-39 ");
@@ -96,8 +96,8 @@ TEST(FormatNumber, DigitsAcrossTheWholeRange) {
         const auto p = static_cast<float>(std::pow(10.0, k));
         values.insert(values.end(), {p, std::nextafter(p, 0.0f), std::nextafter(p, INFINITY)});
     }
-    values.insert(values.end(), {9999999.0f, 9999999.5f, 99999990.0f, 16777216.0f, 33554432.0f,
-                                 335544320.0f, std::nextafter(335544320.0f, 0.0f)});
+    values.insert(values.end(), {9999999.0f, 9999999.5f, 99999990.0f, 16777216.0f, 33554432.0f, 335544320.0f,
+                                 std::nextafter(335544320.0f, 0.0f)});
 
     for (float x : values) {
         if (std::fabs(x) < Single::lowerLimit || std::fabs(x) >= Single::upperLimit) continue;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/raised_error.h"
-#include "support/checks.h"
 #include "console/printer_channel.h"
+#include "support/checks.h"
 #include "support/recording_printer_port.h"
 
 namespace hr::test {
@@ -45,7 +45,9 @@ TEST(PrinterChannel, ItemRulesUseThePrintersOwnColumn) {
     // Double width and escape bytes do not move the column.
     RecordingPrinterPort ctl;
     PrinterChannel p2(ctl);
-    p2.printText("\x0e\x1b" "AB");
+    p2.printText(
+        "\x0e\x1b"
+        "AB");
     EXPECT_EQ(p2.column(), 2);
 }
 

@@ -15,11 +15,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "support/checks.h"
 #include "platform/device_printer_port.h"
 #include "platform/file_printer_port.h"
 #include "platform/no_printer_port.h"
 #include "platform/printer_port_selection.h"
+#include "support/checks.h"
 
 namespace hr {
 namespace {

@@ -14,7 +14,8 @@ TEST(Startup, TitleQuestionsAndTheMenu) {
     const auto& shots = s.terminal.snapshots();
     ASSERT_GE(shots.size(), 4u);
     // The title with its prompt; the key line stays hidden.
-    EXPECT_EQ(rowOf(shots[0], 6), std::string(18, ' ') + "H E A R T H R E C K O N E R      V 3.0" + std::string(24, ' '));
+    EXPECT_EQ(rowOf(shots[0], 6),
+              std::string(18, ' ') + "H E A R T H R E C K O N E R      V 3.0" + std::string(24, ' '));
     EXPECT_EQ(rowIn(shots[0], 8), std::string(20, ' ') + "The Realtor's Financial Office Aide");
     EXPECT_EQ(rowIn(shots[0], 23), std::string(29, ' ') + "hit <--' to continue ?");
     EXPECT_EQ(rowIn(shots[0], 25), "");

@@ -25,9 +25,12 @@ void runFutureValue(Program& program) {
         con.print("(Q) - QUARTERLY").endLine();
         con.print("(A) - ANNUALLY").endLine();
         std::string compoundingChoice = con.readText();
-        if (compoundingChoice == "M" || compoundingChoice == "m") periodsPerYear = 12.0f;
-        else if (compoundingChoice == "Q" || compoundingChoice == "q") periodsPerYear = 4.0f;
-        else if (compoundingChoice == "A" || compoundingChoice == "a") periodsPerYear = 1.0f;
+        if (compoundingChoice == "M" || compoundingChoice == "m")
+            periodsPerYear = 12.0f;
+        else if (compoundingChoice == "Q" || compoundingChoice == "q")
+            periodsPerYear = 4.0f;
+        else if (compoundingChoice == "A" || compoundingChoice == "a")
+            periodsPerYear = 1.0f;
         if (periodsPerYear != 0.0f) break;
         program.at(interestPlace(3, 6));
         con.endLine();
@@ -52,9 +55,12 @@ void runFutureValue(Program& program) {
     con.endLine();
     con.endLine();
     con.endLine();
-    if (periodsPerYear == 1.0f) con.print("COMPOUNDED ANNUALLY").endLine();
-    else if (periodsPerYear == 4.0f) con.print("COMPOUNDED QUARTERLY").endLine();
-    else con.print("COMPOUNDED MONTHLY").endLine();
+    if (periodsPerYear == 1.0f)
+        con.print("COMPOUNDED ANNUALLY").endLine();
+    else if (periodsPerYear == 4.0f)
+        con.print("COMPOUNDED QUARTERLY").endLine();
+    else
+        con.print("COMPOUNDED MONTHLY").endLine();
     con.endLine();
     con.print("FUTURE VALUE = $", futureValue).endLine();
     program.at(interestPlace(3, 12));

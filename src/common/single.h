@@ -31,8 +31,8 @@ public:
     friend std::partial_ordering operator<=>(Single a, Single b) { return a.v_ <=> b.v_; }
 
     // Largest magnitude that is still in range, and the smallest kept.
-    static constexpr float upperLimit = 1.70141183e38f;    // 2^127
-    static constexpr float lowerLimit = 2.93873588e-39f;   // 2^-128
+    static constexpr float upperLimit = 1.70141183e38f;   // 2^127
+    static constexpr float lowerLimit = 2.93873588e-39f;  // 2^-128
 
 private:
     float v_ = 0.0f;

@@ -5,9 +5,7 @@
 
 namespace hr {
 
-Console::Console(Terminal& terminal) : terminal_(terminal), keyboard_(terminal) {
-    clearScreen();
-}
+Console::Console(Terminal& terminal) : terminal_(terminal), keyboard_(terminal) { clearScreen(); }
 
 void Console::clearScreen() {
     for (auto& r : image_.cells)

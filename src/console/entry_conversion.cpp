@@ -54,8 +54,8 @@ NumberConversion roundToSingle(std::string digits, long long pow10, bool negativ
     }
     // The value lies in [10^(lead-1), 10^lead).
     const long long lead = static_cast<long long>(digits.size()) + pow10;
-    if (lead - 1 >= 39) return overflowed();   // at least 1E+39, past 2^127
-    if (lead <= -39) return accepted(0.0f);    // below 1E-39, under 2^-128
+    if (lead - 1 >= 39) return overflowed();  // at least 1E+39, past 2^127
+    if (lead <= -39) return accepted(0.0f);   // below 1E-39, under 2^-128
 
     exact::BigUnsigned m;
     for (char c : digits) m.multiplyAdd(10, static_cast<std::uint32_t>(c - '0'));

@@ -28,8 +28,7 @@ std::optional<ReportedKey> Keyboard::take(const KeyEvent& event) {
             expansion_.clear();
             expansionAt_ = 0;
             return std::nullopt;  // reported by the next turn of read()
-        case KeyEvent::Kind::character:
-            return ReportedKey{false, event.code};
+        case KeyEvent::Kind::character: return ReportedKey{false, event.code};
         case KeyEvent::Kind::extended:
             if (event.code >= scan::f1 && event.code <= scan::f10) {
                 const std::string& text = keys_[static_cast<size_t>(event.code - scan::f1)];

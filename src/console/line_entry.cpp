@@ -44,7 +44,13 @@ Decoded decode(const ReportedKey& key) {
         case 18: return {Action::toggleInsert};
         case 9: return {Action::tab};
         case breakCode: return {Action::quit};
-        case 2: case 6: case 10: case 11: case 12: case 30: case 31: return {Action::tone};
+        case 2:
+        case 6:
+        case 10:
+        case 11:
+        case 12:
+        case 30:
+        case 31: return {Action::tone};
         default: return {Action::type, key.code};
     }
 }
@@ -134,8 +140,8 @@ private:
 
     // Types text at the edit position; false (nothing typed) when it would pass 255 characters.
     bool typeChars(const std::string& text) {
-        size_t grows = insert_ ? text.size()
-                               : (pos_ + text.size() > buffer_.size() ? pos_ + text.size() - buffer_.size() : 0);
+        size_t grows =
+            insert_ ? text.size() : (pos_ + text.size() > buffer_.size() ? pos_ + text.size() - buffer_.size() : 0);
         if (buffer_.size() + grows > maxEntryLength) return false;
         if (insert_) {
             buffer_.insert(pos_, text);

@@ -52,10 +52,8 @@ PortStatus refusal(http_t* http, ipp_status_t status) {
         case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
         case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
         case IPP_STATUS_ERROR_BUSY:
-        case IPP_STATUS_ERROR_TEMPORARY:
-            return timeoutStatus;
-        default:
-            break;
+        case IPP_STATUS_ERROR_TEMPORARY: return timeoutStatus;
+        default: break;
     }
     switch (http ? httpError(http) : 0) {
         case ETIMEDOUT:
@@ -63,10 +61,8 @@ PortStatus refusal(http_t* http, ipp_status_t status) {
         case ECONNRESET:
         case EPIPE:
         case ENETUNREACH:
-        case EHOSTUNREACH:
-            return timeoutStatus;
-        default:
-            return faultStatus;
+        case EHOSTUNREACH: return timeoutStatus;
+        default: return faultStatus;
     }
 }
 
@@ -140,8 +136,8 @@ PortStatus CupsPrinterPort::submit() {
     const char* name = queue_.c_str();
     const int waitMs = static_cast<int>(std::min<long long>(wait_.count(), 24LL * 3600 * 1000));
     // The spooler the client configuration names, as lp reaches it, but with a bounded wait.
-    const Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, waitMs,
-                                       nullptr));
+    const Connection http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, waitMs, nullptr));
     if (!http) return timeoutStatus;
     httpSetTimeout(http.get(), static_cast<double>(waitMs) / 1000.0, nullptr, nullptr);
 
@@ -158,8 +154,8 @@ PortStatus CupsPrinterPort::submit() {
     if (cupsStartDocument(http.get(), name, jobId, jobTitle, CUPS_FORMAT_TEXT, 1) != HTTP_STATUS_CONTINUE) {
         outcome = refusal(http.get(), cupsLastError());
     } else {
-        const http_status_t written = cupsWriteRequestData(
-            http.get(), reinterpret_cast<const char*>(pending_.data()), pending_.size());
+        const http_status_t written =
+            cupsWriteRequestData(http.get(), reinterpret_cast<const char*>(pending_.data()), pending_.size());
         const ipp_status_t finished = cupsFinishDocument(http.get(), name);
         if (written != HTTP_STATUS_CONTINUE || failed(finished)) outcome = refusal(http.get(), finished);
     }

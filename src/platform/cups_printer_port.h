@@ -26,8 +26,7 @@ public:
     static constexpr std::chrono::milliseconds defaultWait{30'000};
 
     // No queue: the spooler's default queue.
-    explicit CupsPrinterPort(const std::optional<std::string>& queue,
-                             std::chrono::milliseconds wait = defaultWait);
+    explicit CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait = defaultWait);
 
     bool available() const override { return !queue_.empty(); }
     PortStatus send(std::uint8_t byte) override;

@@ -213,16 +213,16 @@ NcursesTerminal::Session::Look NcursesTerminal::Session::lookOf(int foreground, 
     attr_t attrs = blink ? A_BLINK : A_NORMAL;
     const auto dark = [](int colour) { return terminalColorOf[static_cast<std::size_t>(colour & 7)]; };
     switch (palette_) {
-    case Palette::none:
-        // The key labels (black on light grey) and any other background show as reverse video.
-        if (background != 0) attrs |= A_REVERSE;
-        if (foreground >= 8) attrs |= A_BOLD;
-        return {attrs, 0};
-    case Palette::eight:
-        if (foreground >= 8) attrs |= A_BOLD;
-        return {attrs, pairOf(dark(foreground), dark(background))};
-    case Palette::sixteen:
-        return {attrs, pairOf(dark(foreground) + (foreground & 8), dark(background) + (background & 8))};
+        case Palette::none:
+            // The key labels (black on light grey) and any other background show as reverse video.
+            if (background != 0) attrs |= A_REVERSE;
+            if (foreground >= 8) attrs |= A_BOLD;
+            return {attrs, 0};
+        case Palette::eight:
+            if (foreground >= 8) attrs |= A_BOLD;
+            return {attrs, pairOf(dark(foreground), dark(background))};
+        case Palette::sixteen:
+            return {attrs, pairOf(dark(foreground) + (foreground & 8), dark(background) + (background & 8))};
     }
     return {attrs, 0};
 }
@@ -377,7 +377,6 @@ void NcursesTerminal::Session::pause(std::chrono::milliseconds length) {
         poll(&fd, 1, static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
     }
 }
-
 
 bool NcursesTerminal::stdioIsTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 

@@ -61,17 +61,13 @@ std::unique_ptr<PrinterPort> openPrinterPort(const PortChoice& choice,
                                              const std::vector<std::string>& deviceCandidates) {
     using Kind = PortChoice::Kind;
     switch (choice.kind) {
-        case Kind::file:
-            return std::make_unique<FilePrinterPort>(choice.target);
-        case Kind::device:
-            return std::make_unique<DevicePrinterPort>(choice.target);
+        case Kind::file: return std::make_unique<FilePrinterPort>(choice.target);
+        case Kind::device: return std::make_unique<DevicePrinterPort>(choice.target);
         case Kind::cups:
             return std::make_unique<CupsPrinterPort>(choice.target.empty() ? std::nullopt
                                                                            : std::optional(choice.target));
-        case Kind::none:
-            return std::make_unique<NoPrinterPort>();
-        case Kind::automatic:
-            break;
+        case Kind::none: return std::make_unique<NoPrinterPort>();
+        case Kind::automatic: break;
     }
     for (const std::string& path : deviceCandidates) {
         if (characterDeviceExists(path)) return std::make_unique<DevicePrinterPort>(path);

@@ -37,8 +37,8 @@ std::vector<std::string> defaultPrinterDevices();
 
 // Opens the chosen port once for the run. A printer that cannot be reached
 // gives a port that is unavailable for the whole run.
-std::unique_ptr<PrinterPort> openPrinterPort(const PortChoice& choice,
-                                             const std::vector<std::string>& deviceCandidates = defaultPrinterDevices());
+std::unique_ptr<PrinterPort> openPrinterPort(
+    const PortChoice& choice, const std::vector<std::string>& deviceCandidates = defaultPrinterDevices());
 
 // The variable's value in this process's environment.
 std::optional<std::string> printerSettingFromEnvironment();

@@ -40,10 +40,8 @@ bool recoverable(int code) {
         case errc::deviceTimeout:
         case errc::illegalFunctionCall:
         case errc::overflow:
-        case errc::divisionByZero:
-            return true;
-        default:
-            return false;
+        case errc::divisionByZero: return true;
+        default: return false;
     }
 }
 

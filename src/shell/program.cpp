@@ -15,9 +15,7 @@ constexpr long long delayStepMicroseconds = 450;
 Program::Program(Terminal& terminal, PrinterPort& printerPort, const Clock& clock)
     : console_(terminal), printer_(printerPort), clock_(clock) {}
 
-void Program::waitDelay(int count) {
-    console_.pause(std::chrono::milliseconds(count * delayStepMicroseconds / 1000));
-}
+void Program::waitDelay(int count) { console_.pause(std::chrono::milliseconds(count * delayStepMicroseconds / 1000)); }
 
 void Program::run() {
     bool started = false;

@@ -19,7 +19,9 @@ public:
     // Keys in order: text types its characters ("\r" is Enter).
     ScriptedTerminal& type(std::string_view text);
     ScriptedTerminal& key(KeyEvent event);
-    ScriptedTerminal& functionKey(int n) { return key(KeyEvent::extended(static_cast<std::uint8_t>(scan::f1 + n - 1))); }
+    ScriptedTerminal& functionKey(int n) {
+        return key(KeyEvent::extended(static_cast<std::uint8_t>(scan::f1 + n - 1)));
+    }
     ScriptedTerminal& ctrlBreak() { return key(KeyEvent::breakKey()); }
 
     void show(const ScreenImage& image) override { last_ = image; }
