@@ -3,14 +3,7 @@
 # until it is large enough again.
 source "$(dirname "$0")/lib.bash"
 start_shell
-keys "$BINARY; echo \"RC=\$?\"" Enter
-wait_for 'hit <--. to continue'
-keys Enter
-wait_for 'Color Monitor'
-keys y
-wait_for 'Printer  \(Y/N\)'
-keys n
-wait_for 'MAIN MENU'
+start_program y n
 # PC colour 14 is bright yellow (ANSI 93), PC colour 1 is blue (ANSI 44).
 colours=$(tm capture-pane -p -e | head -3 | cat -v)
 case "$colours" in

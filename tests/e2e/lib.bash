@@ -47,14 +47,21 @@ expect_row() {
 
 keys() { tm send-keys "$@"; }
 
-# Runs the program from the shell and answers the title and both questions with N.
+# Runs the program from the shell and answers the title and the two questions:
+# start_program [COLOUR-ANSWER [PRINTER-ANSWER]], each y or n (n by default).
+# After a y to the printer it stops at the top-of-form prompt.
 start_program() {
+    local colour=${1:-n} printer=${2:-n}
     keys "$BINARY; echo \"RC=\$?\"" Enter
     wait_for 'hit <--. to continue'
     keys Enter
     wait_for 'Color Monitor'
-    keys n
+    keys "$colour"
     wait_for 'Printer  \(Y/N\)'
-    keys n
-    wait_for 'MAIN MENU'
+    keys "$printer"
+    if [ "$printer" = y ]; then
+        wait_for 'Top of Form'
+    else
+        wait_for 'MAIN MENU'
+    fi
 }

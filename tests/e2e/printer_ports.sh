@@ -3,12 +3,7 @@
 source "$(dirname "$0")/lib.bash"
 out="$WORKDIR/out.prn"
 start_shell "HEARTHRECKONER_PRINTER=file:$out"
-keys "$BINARY; echo \"RC=\$?\"" Enter
-wait_for 'hit <--. to continue'
-keys Enter
-wait_for 'Color Monitor'
-keys n y
-wait_for 'Top of Form'
+start_program n y
 keys Enter
 wait_for 'MAIN MENU'
 [ "$(od -An -tu1 "$out" | tr -s ' ')" = " 27 64 13 10" ] || { echo "FAIL: printer bytes: $(od -An -tu1 "$out")"; exit 1; }
@@ -18,12 +13,7 @@ tm kill-server
 
 SOCKET="$SOCKET-none"
 start_shell HEARTHRECKONER_PRINTER=none
-keys "$BINARY; echo \"RC=\$?\"" Enter
-wait_for 'hit <--. to continue'
-keys Enter
-wait_for 'Color Monitor'
-keys n y
-wait_for 'Top of Form'
+start_program n y
 keys Enter
 wait_for 'IS YOUR PRINTER TURNED ON\?'
 wait_for "Hit <--' to continue \?"
