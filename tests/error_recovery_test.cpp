@@ -33,8 +33,8 @@ TEST(ErrorRecovery, NoPrinterGivesTheSixLineMessageThenTheMenu) {
     EXPECT_TRUE(t.program.console().keyLineShown());
     // The refused letter asked again with the prompt.
     const ScreenImage& beforeMenu = t.terminal.snapshots()[t.terminal.snapshots().size() - 2];
-    EXPECT_EQ(trimmed(rowOf(beforeMenu, 23)), "?Redo from start");
-    EXPECT_EQ(trimmed(rowOf(beforeMenu, 24)), "Hit <--' to continue ?");
+    EXPECT_EQ(trimmed(rowText(beforeMenu, 23)), "?Redo from start");
+    EXPECT_EQ(trimmed(rowText(beforeMenu, 24)), "Hit <--' to continue ?");
 }
 
 TEST(ErrorRecovery, TimeoutAndOutOfPaperMessages) {

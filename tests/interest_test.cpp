@@ -124,7 +124,7 @@ TEST(SimpleInterest, PausePromptReadsANumberThenTheSubMenuReturnsWithItsKeyLine)
     EXPECT_EQ(s.lines(8, 16), subMenuRows);
     EXPECT_TRUE(s.program.console().keyLineShown());
     bool refused = false;
-    for (const auto& shot : s.terminal.snapshots()) refused |= trimmed(rowOf(shot, 23)) == "?Redo from start";
+    for (const auto& shot : s.terminal.snapshots()) refused |= trimmed(rowText(shot, 23)) == "?Redo from start";
     EXPECT_TRUE(refused);
 }
 
@@ -158,7 +158,7 @@ TEST(PresentValue, NoGrowthAtAllIsReportedAsAnError) {
     EXPECT_EQ(s.line(2), "HEARTHRECKONER            MAIN MENU");
     bool reported = false;
     for (const auto& shot : s.terminal.snapshots())
-        for (int r = 1; r <= 24; ++r) reported |= trimmed(rowOf(shot, r)) == "Division by zero";
+        for (int r = 1; r <= 24; ++r) reported |= trimmed(rowText(shot, r)) == "Division by zero";
     EXPECT_TRUE(reported);
 }
 

@@ -5,7 +5,7 @@
 namespace hr::test {
 namespace {
 
-std::string rowIn(const ScreenImage& image, int r) { return trimmed(rowOf(image, r)); }
+std::string rowIn(const ScreenImage& image, int r) { return trimmed(rowText(image, r)); }
 
 TEST(Startup, TitleQuestionsAndTheMenu) {
     Session s;
@@ -14,14 +14,14 @@ TEST(Startup, TitleQuestionsAndTheMenu) {
     const auto& shots = s.terminal.snapshots();
     ASSERT_GE(shots.size(), 4u);
     // The title with its prompt; the key line stays hidden.
-    EXPECT_EQ(rowOf(shots[0], 6),
+    EXPECT_EQ(rowText(shots[0], 6),
               std::string(18, ' ') + "H E A R T H R E C K O N E R      V 3.0" + std::string(24, ' '));
     EXPECT_EQ(rowIn(shots[0], 8), std::string(20, ' ') + "The Realtor's Financial Office Aide");
     EXPECT_EQ(rowIn(shots[0], 23), std::string(29, ' ') + "hit <--' to continue ?");
     EXPECT_EQ(rowIn(shots[0], 25), "");
     EXPECT_EQ(rowIn(shots[1], 15), "    Do you have a Color Monitor  (Y/N) ?");
     // The printer question covers the colour question exactly.
-    EXPECT_EQ(rowOf(shots[2], 15), "    Do you have a Printer  (Y/N) ?      " + std::string(40, ' '));
+    EXPECT_EQ(rowText(shots[2], 15), "    Do you have a Printer  (Y/N) ?      " + std::string(40, ' '));
     const ScreenImage& menu = shots.back();
     EXPECT_EQ(rowIn(menu, 1), "");
     EXPECT_EQ(rowIn(menu, 2), "HEARTHRECKONER            MAIN MENU");
@@ -32,7 +32,7 @@ TEST(Startup, TitleQuestionsAndTheMenu) {
     EXPECT_EQ(rowIn(menu, 14), "");
     EXPECT_EQ(rowIn(menu, 15), "");
     EXPECT_EQ(rowIn(menu, 16), "Use keys F1 through F10 to choose a function ?");
-    EXPECT_EQ(rowOf(menu, 25).substr(0, 8), "1 1 \x1b   ");
+    EXPECT_EQ(rowText(menu, 25).substr(0, 8), "1 1 \x1b   ");
     EXPECT_EQ(s.program.settings().noPrinter, 1);
     EXPECT_EQ(s.program.settings().colorMonitor, 0);
     EXPECT_EQ(s.program.settings().letteringColor, Single(0.0f));

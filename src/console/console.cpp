@@ -29,11 +29,7 @@ void Console::setColors(long long foreground, long long background, long long bo
     image_.borderColor = static_cast<int>(border);
 }
 
-std::string Console::rowText(int row) const {
-    std::string text;
-    for (const Cell& cell : image_.cells[static_cast<size_t>(row - 1)]) text += static_cast<char>(cell.ch);
-    return text;
-}
+std::string Console::rowText(int row) const { return hr::rowText(image_, row); }
 
 void Console::sendChar(std::uint8_t c) {
     if (c == '\r') {

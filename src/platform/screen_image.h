@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace hr {
 
@@ -35,5 +36,12 @@ struct ScreenImage {
         return cells[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
     }
 };
+
+// The 80 characters of a row (1-25).
+inline std::string rowText(const ScreenImage& image, int row) {
+    std::string text;
+    for (const Cell& cell : image.cells[static_cast<size_t>(row - 1)]) text += static_cast<char>(cell.ch);
+    return text;
+}
 
 }  // namespace hr

@@ -23,12 +23,6 @@ std::optional<KeyEvent> ScriptedTerminal::nextKey(bool wait) {
     return k;
 }
 
-std::string rowOf(const ScreenImage& image, int r) {
-    std::string text;
-    for (const Cell& cell : image.cells[static_cast<size_t>(r - 1)]) text += static_cast<char>(cell.ch);
-    return text;
-}
-
-std::string ScriptedTerminal::row(int r) const { return rowOf(last_, r); }
+std::string ScriptedTerminal::row(int r) const { return rowText(last_, r); }
 
 }  // namespace hr::test

@@ -52,6 +52,4 @@ private:
     int beeps_ = 0;
 };
 
-std::string rowOf(const ScreenImage& image, int r);
-
 }  // namespace hr::test
