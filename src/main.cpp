@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/exit_status.h"
 #include "common/program_end.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/printer_port_selection.h"
@@ -13,9 +14,6 @@
 #include "version.h"
 
 namespace {
-
-constexpr int usageExitStatus = 2;
-constexpr int internalErrorExitStatus = 70;
 
 void printHelp() {
     std::printf(
@@ -37,29 +35,29 @@ int main(int argc, char** argv) {
         std::string_view arg = argv[1];
         if (argc == 2 && arg == "--help") {
             printHelp();
-            return 0;
+            return hr::exit_status::confirmedEnd;
         }
         if (argc == 2 && arg == "--version") {
             std::printf("hearthreckoner %s\n", hr::programVersion);
-            return 0;
+            return hr::exit_status::confirmedEnd;
         }
         std::fprintf(stderr, "hearthreckoner: unknown argument '%s'\nUsage: hearthreckoner [--help | --version]\n",
                      argv[1]);
-        return usageExitStatus;
+        return hr::exit_status::usage;
     }
 
     auto setting = hr::parsePrinterSetting(hr::printerSettingFromEnvironment());
     if (const auto* message = std::get_if<std::string>(&setting)) {
         std::fprintf(stderr, "hearthreckoner: %s\n", message->c_str());
-        return usageExitStatus;
+        return hr::exit_status::usage;
     }
     if (!hr::NcursesTerminal::stdioIsTerminal()) {
         std::fprintf(stderr, "hearthreckoner: standard input and output must be a terminal\n");
-        return 1;
+        return hr::exit_status::fatalError;
     }
 
     std::unique_ptr<hr::PrinterPort> port = hr::openPrinterPort(std::get<hr::PortChoice>(setting));
-    int status = 0;
+    int status = hr::exit_status::confirmedEnd;
     try {
         hr::NcursesTerminal terminal;  // its destructor gives the terminal back on every way out
         hr::SystemClock clock;
@@ -73,7 +71,7 @@ int main(int argc, char** argv) {
         status = end.exitStatus;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
-        status = internalErrorExitStatus;
+        status = hr::exit_status::internalError;
     }
     port->finish();
     return status;

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "common/exit_status.h"
 #include "console/console.h"
 #include "console/entry_conversion.h"
 
@@ -8,7 +9,6 @@ namespace hr {
 namespace {
 
 constexpr size_t maxEntryLength = 255;
-constexpr int breakExitStatus = 130;
 
 // What a key does in line entry, after extended keys are turned into their
 // control characters.
@@ -200,7 +200,7 @@ private:
         leaveEntry();
         con_.printText("*Break*");
         con_.sendNewLine();
-        con_.closeConsole(breakExitStatus);
+        con_.closeConsole(exit_status::afterBreak);
     }
 
     Console& con_;

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_printer_port.h"
+#include "platform/posix_fd.h"
+#include "platform/printer_port.h"
 #include "platform/printer_port.h"
 
 namespace hr {

@@ -2,34 +2,11 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
+#include "platform/posix_fd.h"
 #include "platform/printer_port.h"
 
 namespace hr {
-
-// An owned file descriptor, closed when it goes.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd();
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
-
-// Writes one byte: 0 when it went out, EAGAIN when the descriptor would block,
-// else the errno of the failure. With pipeGuard, a pipe or socket whose reader
-// has gone fails with EPIPE instead of ending the program with SIGPIPE.
-int writeOneByte(int fd, std::uint8_t byte, bool pipeGuard);
 
 // Appends the printer's bytes to a file, exactly as sent, each one written
 // before the next is formed. A path that cannot be opened leaves the port

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/exit_status.h"
 #include "common/program_end.h"
 #include "platform/cp437.h"
 #include "platform/signal_watch.h"
@@ -362,7 +363,7 @@ void NcursesTerminal::Session::waitForInput() {
         throw std::system_error(errno, std::generic_category(), "poll");
     }
     // The terminal went away without a SIGHUP reaching us.
-    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramEnd{128 + SIGHUP};
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramEnd{exit_status::afterSignal(SIGHUP)};
 }
 
 void NcursesTerminal::Session::pause(std::chrono::milliseconds length) {

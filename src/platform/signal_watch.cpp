@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "common/exit_status.h"
 #include "common/program_end.h"
 
 namespace hr::detail {
@@ -33,7 +34,7 @@ bool SignalWatch::takeResize() {
     signalfd_siginfo info{};
     while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
         const int signo = static_cast<int>(info.ssi_signo);
-        if (signo != SIGWINCH) throw ProgramEnd{128 + signo};
+        if (signo != SIGWINCH) throw ProgramEnd{exit_status::afterSignal(signo)};
         resized = true;
     }
     return resized;

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "common/exit_status.h"
 #include "shell/places.h"
 #include "shell/program.h"
 #include "shell/shell.h"
@@ -7,8 +8,6 @@
 namespace hr {
 
 namespace {
-
-constexpr int fatalExitStatus = 1;
 
 void showMessage(Console& con, int code) {
     switch (code) {
@@ -68,7 +67,7 @@ void reportFatalError(Program& program, int code, int placeNumber) {
     con.endLine();
     con.print(errorMessage(code), " in line ", std::to_string(placeNumber)).endLine();
     con.endLine();
-    con.closeConsole(fatalExitStatus);
+    con.closeConsole(exit_status::fatalError);
 }
 
 }  // namespace hr

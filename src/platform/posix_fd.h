@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+namespace hr {
+
+// An owned file descriptor, closed when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd();
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Writes one byte: 0 when it went out, EAGAIN when the descriptor would block,
+// else the errno of the failure. With pipeGuard, a pipe or socket whose reader
+// has gone fails with EPIPE instead of ending the program with SIGPIPE.
+int writeOneByte(int fd, std::uint8_t byte, bool pipeGuard);
+
+}  // namespace hr
