@@ -10,6 +10,7 @@
 #include "platform/ncurses_terminal.h"
 #include "platform/printer_port_selection.h"
 #include "platform/system_clock.h"
+#include "main_menu_table.h"
 #include "shell/program.h"
 #include "version.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     try {
         hr::NcursesTerminal terminal;  // its destructor gives the terminal back on every way out
         hr::SystemClock clock;
-        hr::Program program(terminal, *port, clock);
+        hr::Program program(terminal, *port, clock, hr::mainMenuTable());
         try {
             program.run();
         } catch (const hr::ProgramEnd& end) {

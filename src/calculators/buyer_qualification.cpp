@@ -2,6 +2,7 @@
 
 #include "calculators/calculators.h"
 #include "common/money.h"
+#include "console/screen_steps.h"
 #include "shell/places.h"
 #include "shell/program.h"
 
@@ -10,24 +11,22 @@ namespace hr {
 void runBuyerQualification(Program& program) {
     Console& con = program.console();
     const int base = place::functionBase(3);
-    const std::string dollars(79, '$');
 
     program.at(base + 1);
     con.clearScreen();
     con.endLine();
-    con.print(dollars).endLine();
+    con.rule(79, '$');
     con.endLine();
     con.print("        B U Y E R S    Q U A L I F I C A T I O N").endLine();
     con.endLine();
-    con.print(dollars).endLine();
+    con.rule(79, '$');
     con.hideKeyLine();
 
     con.endLine();
     con.print("This program will give you an estimate of the amount of mortgage you can").endLine();
     con.print("qualify for.  It is not a guarantee that you will be able to borrow that").endLine();
     con.print("amount of money.").endLine();
-    con.endLine();
-    con.endLine();
+    con.blankLines(2);
 
     program.at(base + 4);
     con.endLine();
@@ -52,7 +51,7 @@ void runBuyerQualification(Program& program) {
     std::string debtAnswer = con.readText("(Y/N) ");
     program.at(base + 8);
     Single availableForHousing = 0.0f;
-    if (debtAnswer == "y" || debtAnswer == "Y") {
+    if (answerIs(debtAnswer, 'Y')) {
         con.endLine();
         con.print("ENTER THE TOTAL OF THE MONTHLY PAYMENTS FOR THOSE DEBTS ");
         Single monthlyDebtPayments = con.readNumber();
@@ -102,14 +101,11 @@ void runBuyerQualification(Program& program) {
 
     program.at(base + 15);
     con.clearScreen();
-    con.endLine();
-    con.endLine();
+    con.blankLines(2);
     con.print("BUYER QUALIFIED FOR A MORTGAGE OF:  ", qualifiedMortgage).endLine();
     program.at(base + 16);
     con.locate(22, 1);
-    con.print("HIT <--' TO RETURN TO MAIN MENU ");
-    con.readNumber();
-    con.showKeyLine();
+    pauseToMenu(con, "HIT <--' TO RETURN TO MAIN MENU ");
 }
 
 }  // namespace hr

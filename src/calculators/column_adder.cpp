@@ -1,4 +1,5 @@
 #include "calculators/calculators.h"
+#include "console/screen_steps.h"
 #include "shell/places.h"
 #include "shell/program.h"
 
@@ -17,8 +18,7 @@ void runColumnAdder(Program& program) {
     con.print("minimum of keystrokes.").endLine();
     con.endLine();
     program.at(base + 3);
-    con.print("hit <--' to continue ");
-    con.readNumber();
+    awaitEnter(con, "hit <--' to continue ");
 
     program.at(base + 4);
     con.clearScreen();
@@ -40,9 +40,7 @@ void runColumnAdder(Program& program) {
         con.print(Tab{60}, runningTotal).endLine();
     }
     program.at(base + 9);
-    con.print("HIT <--' TO CONTINUE");
-    con.readNumber();
-    con.showKeyLine();
+    pauseToMenu(con, "HIT <--' TO CONTINUE");
 }
 
 }  // namespace hr

@@ -1,4 +1,5 @@
 #include "calculators/calculators.h"
+#include "console/screen_steps.h"
 #include "shell/places.h"
 #include "shell/program.h"
 
@@ -34,13 +35,11 @@ void runCommissionCalculator(Program& program) {
         Single commissionAmount = sellingPrice * commissionRate;
         Single netSalesPrice = sellingPrice - commissionAmount;
         con.print("net Sales Price of $", netSalesPrice, " with a sales commission of $", commissionAmount).endLine();
-        con.endLine();
-        con.endLine();
-        con.endLine();
+        con.blankLines(3);
 
         program.at(base + 10);
         con.showKeyLine();
-        for (int n = 3; n <= 10; ++n) con.setFunctionKey(n, "");
+        emptyFunctionKeys(con, 3);
         con.print("Use F1 to to compute more commissions").endLine();
         con.print("Use F2 to return to main menu");
 

@@ -1,6 +1,5 @@
-#include <string>
-
 #include "calculators/interest_screens.h"
+#include "console/screen_steps.h"
 #include "shell/program.h"
 
 namespace hr {
@@ -8,18 +7,14 @@ namespace hr {
 void runDoublingTime(Program& program) {
     Console& con = program.console();
     program.at(interestPlace(4, 1));
-    con.clearScreen();
-    con.locate(8, 1);
-    con.hideKeyLine();
-    con.print("DOUBLE DEPOSIT VALUE").endLine();
+    showInterestHeading(con, "DOUBLE DEPOSIT VALUE");
     con.endLine();
     con.print("This program will tell you how long you have to leave your money invested").endLine();
     con.print("before it doubles in value.").endLine();
     con.endLine();
     con.print("This program is based on the Rule of 72 and only gives an approximate number").endLine();
     con.print("of years.").endLine();
-    con.endLine();
-    con.endLine();
+    con.blankLines(2);
 
     program.at(interestPlace(4, 3));
     Single annualRatePercent = con.readNumber("ANNUAL INTEREST RATE ");
@@ -41,15 +36,12 @@ void runDoublingTime(Program& program) {
 
     program.at(interestPlace(4, 6));
     con.endLine();
-    con.print(std::string(59, '-')).endLine();
-    con.endLine();
-    con.endLine();
+    con.rule(59);
+    con.blankLines(2);
     con.print("AT ", annualRatePercent, " %, MONEY DOUBLES IN ABOUT ", doublingYears, " YEARS").endLine();
     con.endLine();
     program.at(interestPlace(4, 8));
-    con.print("HIT <--' TO CONTINUE");
-    con.readNumber();
-    con.showKeyLine();
+    pauseToMenu(con, "HIT <--' TO CONTINUE");
 }
 
 }  // namespace hr

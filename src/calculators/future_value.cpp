@@ -2,6 +2,7 @@
 
 #include "calculators/interest_screens.h"
 #include "common/money.h"
+#include "console/screen_steps.h"
 #include "shell/program.h"
 
 namespace hr {
@@ -9,10 +10,7 @@ namespace hr {
 void runFutureValue(Program& program) {
     Console& con = program.console();
     program.at(interestPlace(3, 1));
-    con.clearScreen();
-    con.locate(8, 1);
-    con.hideKeyLine();
-    con.print("COMPUTE COMPOUND INTEREST - FUTURE VALUE").endLine();
+    showInterestHeading(con, "COMPUTE COMPOUND INTEREST - FUTURE VALUE");
     con.endLine();
     con.print("This program will tell you the future value of money you invest today.").endLine();
 
@@ -25,11 +23,11 @@ void runFutureValue(Program& program) {
         con.print("(Q) - QUARTERLY").endLine();
         con.print("(A) - ANNUALLY").endLine();
         std::string compoundingChoice = con.readText();
-        if (compoundingChoice == "M" || compoundingChoice == "m")
+        if (answerIs(compoundingChoice, 'M'))
             periodsPerYear = 12.0f;
-        else if (compoundingChoice == "Q" || compoundingChoice == "q")
+        else if (answerIs(compoundingChoice, 'Q'))
             periodsPerYear = 4.0f;
-        else if (compoundingChoice == "A" || compoundingChoice == "a")
+        else if (answerIs(compoundingChoice, 'A'))
             periodsPerYear = 1.0f;
         if (periodsPerYear != 0.0f) break;
         program.at(interestPlace(3, 6));
@@ -51,10 +49,8 @@ void runFutureValue(Program& program) {
 
     program.at(interestPlace(3, 9));
     con.endLine();
-    con.print(std::string(44, '-')).endLine();
-    con.endLine();
-    con.endLine();
-    con.endLine();
+    con.rule(44);
+    con.blankLines(3);
     if (periodsPerYear == 1.0f)
         con.print("COMPOUNDED ANNUALLY").endLine();
     else if (periodsPerYear == 4.0f)
@@ -66,13 +62,9 @@ void runFutureValue(Program& program) {
     program.at(interestPlace(3, 12));
     con.endLine();
     con.print("TOTAL INTEREST $", futureValue - presentValue).endLine();
-    con.endLine();
-    con.endLine();
-    con.endLine();
+    con.blankLines(3);
     program.at(interestPlace(3, 13));
-    con.print("HIT <--' TO CONTINUE");
-    con.readNumber();
-    con.showKeyLine();
+    pauseToMenu(con, "HIT <--' TO CONTINUE");
 }
 
 }  // namespace hr

@@ -3,6 +3,7 @@
 #include "calculators/calculators.h"
 #include "calculators/interest_screens.h"
 #include "common/money.h"
+#include "console/screen_steps.h"
 #include "shell/program.h"
 
 namespace hr {
@@ -15,7 +16,7 @@ void runInterestMenu(Program& program) {
         con.locate(8, 1);
         con.print("COMPUTE INTEREST").endLine();
         con.print("----------------").endLine();
-        for (int n = 6; n <= 10; ++n) con.setFunctionKey(n, "");
+        emptyFunctionKeys(con, 6);
         con.print("1)  SIMPLE INTEREST").endLine();
         con.print("2)  COMPOUND INTEREST - PRESENT VALUE").endLine();
         con.print("3)  COMPOUND INTEREST - FUTURE VALUE").endLine();
@@ -43,14 +44,18 @@ void runInterestMenu(Program& program) {
     }
 }
 
-void runSimpleInterest(Program& program) {
-    Console& con = program.console();
-    program.at(interestPlace(1, 1));
+void showInterestHeading(Console& con, std::string_view title) {
     con.clearScreen();
     con.locate(8, 1);
     con.hideKeyLine();
-    con.print("COMPUTE SIMPLE INTEREST").endLine();
-    con.print("-----------------------").endLine();
+    con.print(title).endLine();
+}
+
+void runSimpleInterest(Program& program) {
+    Console& con = program.console();
+    program.at(interestPlace(1, 1));
+    showInterestHeading(con, "COMPUTE SIMPLE INTEREST");
+    con.rule(23);
     program.at(interestPlace(1, 3));
     Single presentValue = con.readNumber("PRESENT VALUE  ");
     Single annualRatePercent = con.readNumber("ANNUAL INTEREST RATE  ");
@@ -63,7 +68,7 @@ void runSimpleInterest(Program& program) {
 
     program.at(interestPlace(1, 5));
     con.endLine();
-    con.print(std::string(61, '-')).endLine();
+    con.rule(61);
     con.print(years, " YEARS INTEREST AT ", annualRatePercent, "% ANNUAL INTEREST").endLine();
     con.endLine();
     con.print("WITH A STARTING BALANCE OF $", presentValue).endLine();
@@ -71,27 +76,19 @@ void runSimpleInterest(Program& program) {
     con.print("WILL BE WORTH $", futureAmount).endLine();
     con.endLine();
     con.print("TOTAL INTEREST EARNED IS $", interestEarned).endLine();
-    con.endLine();
-    con.endLine();
-    con.endLine();
+    con.blankLines(3);
     program.at(interestPlace(1, 10));
-    con.print("HIT <--' TO CONTINUE");
-    con.readNumber();
-    con.showKeyLine();
+    pauseToMenu(con, "HIT <--' TO CONTINUE");
 }
 
 void runPresentValue(Program& program) {
     Console& con = program.console();
     program.at(interestPlace(2, 1));
-    con.clearScreen();
-    con.locate(8, 1);
-    con.hideKeyLine();
-    con.print("COMPUTE COMPOUND INTEREST - PRESENT VALUE").endLine();
+    showInterestHeading(con, "COMPUTE COMPOUND INTEREST - PRESENT VALUE");
     con.endLine();
     con.print("This program will tell you how much money you have to deposit").endLine();
     con.print("to have a specific amount at a specific time in the future").endLine();
-    con.endLine();
-    con.endLine();
+    con.blankLines(2);
     program.at(interestPlace(2, 3));
     Single desiredFutureValue = con.readNumber("DESIRED FUTURE VALUE ");
     Single annualRatePercent = con.readNumber("INTEREST RATE ");
@@ -104,18 +101,15 @@ void runPresentValue(Program& program) {
 
     program.at(interestPlace(2, 5));
     con.endLine();
-    con.print(std::string(59, '-')).endLine();
+    con.rule(59);
     con.print("TO HAVE $", desiredFutureValue, " SAVED UP IN ", years, " YEARS WITH AN INTEREST RATE OF ",
               annualRatePercent, "%")
         .endLine();
     con.endLine();
     con.print("YOU MUST DEPOSIT $", requiredDeposit, " TODAY.").endLine();
-    con.endLine();
-    con.endLine();
+    con.blankLines(2);
     program.at(interestPlace(2, 8));
-    con.print("HIT <--' TO CONTINUE");
-    con.readNumber();
-    con.showKeyLine();
+    pauseToMenu(con, "HIT <--' TO CONTINUE");
 }
 
 }  // namespace hr

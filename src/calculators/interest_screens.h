@@ -1,9 +1,12 @@
 #pragma once
 
+#include <string_view>
+
 #include "shell/places.h"
 
 namespace hr {
 
+class Console;
 class Program;
 
 // The calculations of the interest sub-menu; each returns to it.
@@ -11,6 +14,9 @@ void runSimpleInterest(Program& program);
 void runPresentValue(Program& program);
 void runFutureValue(Program& program);
 void runDoublingTime(Program& program);
+
+// A calculation's screen starts: cleared, its title on row 8, the key line hidden.
+void showInterestHeading(Console& con, std::string_view title);
 
 // Statement numbers of the sub-menu (screen 0) and of its calculations (screens 1-4).
 constexpr int interestPlace(int screen, int step) { return place::functionBase(2) + 100 * screen + step; }

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace hr {
 
-// The ten main-menu labels, index 1 to 10.
+// The main-menu labels, index 1 to count(), filled once at start-up.
 class MenuLabels {
 public:
-    void fill();
+    void add(std::string_view label) { labels_.emplace_back(label); }
     const std::string& operator[](int index) const { return labels_.at(static_cast<size_t>(index - 1)); }
-    static constexpr int count = 10;
+    int count() const { return static_cast<int>(labels_.size()); }
 
 private:
-    std::array<std::string, count> labels_{};
+    std::vector<std::string> labels_;
 };
 
 }  // namespace hr

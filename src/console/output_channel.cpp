@@ -61,4 +61,15 @@ OutputChannel& OutputChannel::endLine() {
     return *this;
 }
 
+OutputChannel& OutputChannel::blankLines(int count) {
+    for (int i = 0; i < count; ++i) endLine();
+    return *this;
+}
+
+OutputChannel& OutputChannel::rule(int length, char c) {
+    return printText(std::string(static_cast<size_t>(length), c)).endLine();
+}
+
+OutputChannel& OutputChannel::endForm() { return printText("\f").endLine(); }
+
 }  // namespace hr

@@ -14,6 +14,11 @@ inline constexpr Zone zone{};
 struct Tab {
     int column;
 };
+// A number in a mask format, as a print() item: Using{".#### ", rate}.
+struct Using {
+    std::string_view mask;
+    Single value;
+};
 
 // The output items of a character device that knows its column and its line
 // width: the screen and the printer follow the same rules through this class.
@@ -29,6 +34,13 @@ public:
     OutputChannel& nextZone();
     OutputChannel& tabTo(int column);
     OutputChannel& endLine();
+
+    // count line ends; at the start of a line, count empty lines.
+    OutputChannel& blankLines(int count);
+    // A line of length copies of c, ended.
+    OutputChannel& rule(int length, char c = '-');
+    // The form feed on a line of its own closes a printed form.
+    OutputChannel& endForm();
 
     // A statement's items in order: texts are text items, numbers number items.
     template <typename... Items>
@@ -56,6 +68,7 @@ private:
     void printItem(Single value) { printNumber(value); }
     void printItem(Zone) { nextZone(); }
     void printItem(Tab tab) { tabTo(tab.column); }
+    void printItem(const Using& item) { printUsing(item.mask, item.value); }
 };
 
 }  // namespace hr

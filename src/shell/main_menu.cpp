@@ -13,12 +13,12 @@ int runMainMenu(Program& program) {
         con.endLine();
         con.print("HEARTHRECKONER            MAIN MENU").endLine();
         con.print("-----------------------------------").endLine();
-        for (int i = 1; i <= MenuLabels::count; ++i) con.print(program.menuLabels()[i]).endLine();
+        for (int i = 1; i <= program.menuLabels().count(); ++i) con.print(program.menuLabels()[i]).endLine();
         con.endLine();
         con.endLine();
         con.print("Use keys F1 through F10 to choose a function ");
         long long choice = toWhole(roundHalfAway(con.readNumber()));
-        if (choice >= 1 && choice <= MenuLabels::count) return static_cast<int>(choice);
+        if (choice >= 1 && choice <= program.menuLabels().count()) return static_cast<int>(choice);
         // 0, and anything outside 1-255 too, is no choice at all.
         con.endLine();
         con.print("INVALID INPUT").endLine();

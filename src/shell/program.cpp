@@ -1,9 +1,6 @@
 #include "shell/program.h"
 
-#include "calculators/calculators.h"
-#include "reports/reports.h"
 #include "shell/shell.h"
-#include "shell/utilities.h"
 
 namespace hr {
 
@@ -12,8 +9,8 @@ namespace {
 constexpr long long delayStepMicroseconds = 450;
 }  // namespace
 
-Program::Program(Terminal& terminal, PrinterPort& printerPort, const Clock& clock)
-    : console_(terminal), printer_(printerPort), clock_(clock) {}
+Program::Program(Terminal& terminal, PrinterPort& printerPort, const Clock& clock, MenuTable menu)
+    : console_(terminal), printer_(printerPort), clock_(clock), menu_(menu) {}
 
 void Program::waitDelay(int count) { console_.pause(std::chrono::milliseconds(count * delayStepMicroseconds / 1000)); }
 
@@ -26,26 +23,10 @@ void Program::run() {
                 started = true;
                 runStartup(*this);
             }
-            dispatch(runMainMenu(*this));
+            menu_[static_cast<size_t>(runMainMenu(*this) - 1)].run(*this);
         } catch (const RaisedError& error) {
             runErrorRecovery(*this, error);
         }
-    }
-}
-
-void Program::dispatch(int choice) {
-    switch (choice) {
-        case 1: runCommissionCalculator(*this); break;
-        case 2: runInterestMenu(*this); break;
-        case 3: runBuyerQualification(*this); break;
-        case 4: runColumnAdder(*this); break;
-        case 5: runOwnershipCostReport(*this); break;
-        case 6: runAmortizationSchedule(*this); break;
-        case 7: runLoanComparison(*this); break;
-        case 8: runClosingCostEstimate(*this); break;
-        case 9: runApplicationMemo(*this); break;
-        case 10: runUtilities(*this); break;
-        default: break;
     }
 }
 

@@ -8,13 +8,14 @@
 #include "platform/clock.h"
 #include "platform/printer_port.h"
 #include "platform/terminal.h"
+#include "shell/menu_table.h"
 
 namespace hr {
 
 // The run of the program and everything that lives for the whole of it.
 class Program {
 public:
-    Program(Terminal& terminal, PrinterPort& printerPort, const Clock& clock);
+    Program(Terminal& terminal, PrinterPort& printerPort, const Clock& clock, MenuTable menu);
 
     // Start-up, then the main menu loop; leaves only by ProgramEnd.
     [[noreturn]] void run();
@@ -22,6 +23,7 @@ public:
     Console& console() { return console_; }
     PrinterChannel& printer() { return printer_; }
     UserSettings& settings() { return settings_; }
+    MenuTable menu() const { return menu_; }
     const MenuLabels& menuLabels() const { return menuLabels_; }
     MenuLabels& menuLabels() { return menuLabels_; }
     Single& runningTotal() { return runningTotal_; }
@@ -35,11 +37,10 @@ public:
     void waitDelay(int count);
 
 private:
-    void dispatch(int choice);
-
     Console console_;
     PrinterChannel printer_;
     const Clock& clock_;
+    MenuTable menu_;
     UserSettings settings_;
     MenuLabels menuLabels_;
     Single runningTotal_ = 0.0f;

@@ -7,7 +7,7 @@ namespace hr {
 class Program;
 
 void runStartup(Program& program);
-// Shows the menu until a valid choice comes; returns it (1-10).
+// Shows the menu until a valid choice comes; returns it (1 to the number of labels).
 int runMainMenu(Program& program);
 // Shows the message of a recoverable error and waits for Enter; ends the
 // program with the standard report for every other error.

@@ -1,22 +1,9 @@
+#include "console/screen_steps.h"
 #include "shell/places.h"
 #include "shell/program.h"
 #include "shell/shell.h"
 
 namespace hr {
-
-namespace {
-
-// Polls until one of the two answers comes; every other key is ignored.
-bool askYesNo(Console& con) {
-    for (;;) {
-        con.waitForKey();
-        std::string key = con.pollKey();
-        if (key == "Y" || key == "y") return true;
-        if (key == "N" || key == "n") return false;
-    }
-}
-
-}  // namespace
 
 void runStartup(Program& program) {
     Console& con = program.console();
@@ -28,16 +15,15 @@ void runStartup(Program& program) {
     con.print("H E A R T H R E C K O N E R      V 3.0").endLine();
     con.locate(8, 21);
     con.print("The Realtor's Financial Office Aide").endLine();
-    program.menuLabels().fill();
+    for (const MenuEntry& entry : program.menu()) program.menuLabels().add(entry.label);
     con.programMenuKeys();
     con.locate(23, 30);
-    con.print("hit <--' to continue ");
-    con.readNumber();
+    awaitEnter(con, "hit <--' to continue ");
     con.clearScreen();
 
     con.locate(15, 5);
     con.print("Do you have a Color Monitor  (Y/N) ?");
-    if (askYesNo(con)) {
+    if (pollLetter(con, "YN") == 'Y') {
         program.at(place::startupColors);
         settings.colorMonitor = 1;
         settings.letteringColor = 14.0f;
@@ -50,10 +36,9 @@ void runStartup(Program& program) {
 
     con.locate(15, 5);
     con.print("Do you have a Printer  (Y/N) ?      ");
-    if (askYesNo(con)) {
+    if (pollLetter(con, "YN") == 'Y') {
         con.locate(15, 5);
-        con.print("Set your Printer to Top of Form  --  Hit <--' to Continue. ");
-        con.readNumber();
+        awaitEnter(con, "Set your Printer to Top of Form  --  Hit <--' to Continue. ");
         program.at(place::startupPrinterReset);
         program.printer().resetPrinter();
     } else {

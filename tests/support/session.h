@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/program_end.h"
+#include "main_menu_table.h"
 #include "platform/clock.h"
 #include "shell/program.h"
 #include "support/recording_printer_port.h"
@@ -22,7 +23,7 @@ struct Session {
     ScriptedTerminal terminal;
     RecordingPrinterPort port;
     FixedClock clock;
-    Program program{terminal, port, clock};
+    Program program{terminal, port, clock, mainMenuTable()};
     std::optional<int> exitStatus;  // set when the program ended by itself
 
     explicit Session(bool printerPresent = true) : port(printerPresent) {}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace hr {
+
+class Program;
+
+// One main-menu function: its label on the menu and what runs for it.
+struct MenuEntry {
+    std::string_view label;
+    void (*run)(Program& program);
+};
+
+// The functions in menu order; choice n runs entry n - 1.
+using MenuTable = std::span<const MenuEntry>;
+
+}  // namespace hr
