@@ -36,7 +36,7 @@ void Console::sendChar(std::uint8_t c) {
         sendNewLine();
         return;
     }
-    put(row_, col_, c);
+    putCell(row_, col_, c);
     if (++col_ > width) {
         col_ = 1;
         advanceRow();
@@ -80,7 +80,7 @@ void Console::showKeyLine() {
 void Console::hideKeyLine() {
     if (!keyLineShown_) return;
     keyLineShown_ = false;
-    for (int c = 1; c <= width; ++c) put(keyLineRow, c, ' ');
+    for (int c = 1; c <= width; ++c) putCell(keyLineRow, c, ' ');
 }
 
 void Console::drawKeyLine() {
@@ -90,13 +90,13 @@ void Console::drawKeyLine() {
     for (int key = 1; key <= Keyboard::functionKeyCount; ++key) {
         int c = (key - 1) * fieldWidth + 1;
         const int fieldEnd = c + fieldWidth;
-        put(keyLineRow, c++, static_cast<std::uint8_t>('0' + key % 10));
+        putCell(keyLineRow, c++, static_cast<std::uint8_t>('0' + key % 10));
         std::string_view text = keyboard_.functionKey(key);
         for (char ch : text.substr(0, labelLength)) {
             std::uint8_t glyph = ch == '\r' ? 27 : static_cast<std::uint8_t>(ch);
             image_.at(keyLineRow, c++) = Cell{glyph, labelAttribute};
         }
-        while (c < fieldEnd) put(keyLineRow, c++, ' ');
+        while (c < fieldEnd) putCell(keyLineRow, c++, ' ');
     }
 }
 
@@ -114,6 +114,24 @@ void Console::waitForKey() {
 }
 
 void Console::errorTone() { terminal_.beep(); }
+
+ReportedKey Console::nextKey() {
+    for (;;)
+        if (std::optional<ReportedKey> key = keyboard_.read(true)) return *key;
+}
+
+void Console::showEntryCursor(int row, int column, bool block) {
+    row_ = row;
+    col_ = column;
+    image_.cursorVisible = true;
+    image_.cursorBlock = block;
+    flush();
+}
+
+void Console::hideEntryCursor() {
+    image_.cursorVisible = false;
+    image_.cursorBlock = false;
+}
 
 void Console::pause(std::chrono::milliseconds length) {
     flush();

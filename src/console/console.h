@@ -51,21 +51,23 @@ public:
     [[noreturn]] void closeConsole(int exitStatus);
     void flush();
 
+    // What line entry edits with: keys, single cells, the window and the entry's cursor.
+    ReportedKey nextKey();  // waits for a key
+    void putCell(int row, int column, std::uint8_t c) { image_.at(row, column) = Cell{c, attribute_}; }
+    void scrollWindow();
+    void errorTone();
+    void showEntryCursor(int row, int column, bool block);
+    void hideEntryCursor();
+
 protected:
     void sendChar(std::uint8_t c) override;
     void sendNewLine() override;
 
 private:
-    friend class LineEditor;
-
     void drawKeyLine();
-    void scrollWindow();
     void advanceRow();
-    void put(int row, int column, std::uint8_t c) { image_.at(row, column) = Cell{c, attribute_}; }
-    void errorTone();
     // The prompt goes out character by character, with no line-fit test.
     void printRaw(std::string_view text);
-    std::string editLine();  // one entry, up to Enter
     template <typename Convert>
     auto readConverted(std::string_view prompt, Convert convert);
 

@@ -1,7 +1,8 @@
+#include "console/line_entry.h"
+
 #include <string>
 
 #include "common/exit_status.h"
-#include "console/console.h"
 #include "console/entry_conversion.h"
 
 namespace hr {
@@ -57,161 +58,124 @@ Decoded decode(const ReportedKey& key) {
 
 }  // namespace
 
-// One entry on the screen: the buffer, its edit position and where it began.
-class LineEditor {
-public:
-    explicit LineEditor(Console& con) : con_(con), startRow_(con.row_), startCol_(con.col_) {}
+LineEditor::LineEditor(Console& con) : con_(con), startRow_(con.cursorRow()), startCol_(con.cursorColumn()) {}
 
-    std::string run() {
-        for (;;) {
-            showCursor();
-            std::optional<ReportedKey> key = con_.keyboard_.read(true);
-            if (!key) continue;
-            Decoded d = decode(*key);
-            switch (d.action) {
-                case Action::enter: return finish();
-                case Action::escape:
-                    blank(0, buffer_.size());
-                    buffer_.clear();
-                    pos_ = 0;
-                    insert_ = false;
-                    break;
-                case Action::left:
-                    if (pos_ > 0) --pos_;
-                    insert_ = false;
-                    break;
-                case Action::right:
-                    if (pos_ < buffer_.size()) ++pos_;
-                    insert_ = false;
-                    break;
-                case Action::end:
-                    pos_ = buffer_.size();
-                    insert_ = false;
-                    break;
-                case Action::eraseToEnd:
-                    blank(pos_, buffer_.size());
-                    buffer_.resize(pos_);
-                    insert_ = false;
-                    break;
-                case Action::backspace:
-                    if (pos_ > 0) {
-                        --pos_;
-                        erase();
-                    }
-                    break;
-                case Action::del: erase(); break;
-                case Action::toggleInsert: insert_ = !insert_; break;
-                case Action::tab: tab(); break;
-                case Action::quit: quit(); break;
-                case Action::tone: con_.errorTone(); break;
-                case Action::type:
-                    if (!typeChars(std::string(1, static_cast<char>(d.ch)))) con_.errorTone();
-                    break;
-            }
+std::string LineEditor::run() {
+    for (;;) {
+        auto [row, column] = cellOf(pos_);
+        con_.showEntryCursor(row, column, insert_);
+        Decoded d = decode(con_.nextKey());
+        switch (d.action) {
+            case Action::enter: leaveEntry(); return buffer_;
+            case Action::escape:
+                blank(0, buffer_.size());
+                buffer_.clear();
+                pos_ = 0;
+                insert_ = false;
+                break;
+            case Action::left:
+                if (pos_ > 0) --pos_;
+                insert_ = false;
+                break;
+            case Action::right:
+                if (pos_ < buffer_.size()) ++pos_;
+                insert_ = false;
+                break;
+            case Action::end:
+                pos_ = buffer_.size();
+                insert_ = false;
+                break;
+            case Action::eraseToEnd:
+                blank(pos_, buffer_.size());
+                buffer_.resize(pos_);
+                insert_ = false;
+                break;
+            case Action::backspace:
+                if (pos_ > 0) {
+                    --pos_;
+                    erase();
+                }
+                break;
+            case Action::del: erase(); break;
+            case Action::toggleInsert: insert_ = !insert_; break;
+            case Action::tab: tab(); break;
+            case Action::quit: quit();
+            case Action::tone: con_.errorTone(); break;
+            case Action::type:
+                if (!typeChars(std::string(1, static_cast<char>(d.ch)))) con_.errorTone();
+                break;
         }
     }
+}
 
-private:
-    // Screen cell of buffer position i, scrolling the window when it runs past row 24.
-    std::pair<int, int> cellOf(size_t i) {
-        long linear = static_cast<long>(startCol_ - 1) + static_cast<long>(i);
-        int row = startRow_ + static_cast<int>(linear / Console::width);
-        while (row > Console::windowRows) {
-            con_.scrollWindow();
-            --startRow_;
-            --row;
-        }
-        return {row, static_cast<int>(linear % Console::width) + 1};
+// Screen cell of buffer position i, scrolling the window when it runs past row 24.
+std::pair<int, int> LineEditor::cellOf(size_t i) {
+    long linear = static_cast<long>(startCol_ - 1) + static_cast<long>(i);
+    int row = startRow_ + static_cast<int>(linear / Console::width);
+    while (row > Console::windowRows) {
+        con_.scrollWindow();
+        --startRow_;
+        --row;
     }
+    return {row, static_cast<int>(linear % Console::width) + 1};
+}
 
-    void draw(size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            auto [r, c] = cellOf(i);
-            con_.put(r, c, i < buffer_.size() ? static_cast<std::uint8_t>(buffer_[i]) : ' ');
-        }
+void LineEditor::draw(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        auto [r, c] = cellOf(i);
+        con_.putCell(r, c, i < buffer_.size() ? static_cast<std::uint8_t>(buffer_[i]) : ' ');
     }
+}
 
-    void blank(size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            auto [r, c] = cellOf(i);
-            con_.put(r, c, ' ');
-        }
+void LineEditor::blank(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        auto [r, c] = cellOf(i);
+        con_.putCell(r, c, ' ');
     }
+}
 
-    // Types text at the edit position; false (nothing typed) when it would pass 255 characters.
-    bool typeChars(const std::string& text) {
-        size_t grows =
-            insert_ ? text.size() : (pos_ + text.size() > buffer_.size() ? pos_ + text.size() - buffer_.size() : 0);
-        if (buffer_.size() + grows > maxEntryLength) return false;
-        if (insert_) {
-            buffer_.insert(pos_, text);
-            draw(pos_, buffer_.size());
-        } else {
-            buffer_.replace(pos_, text.size(), text);
-            draw(pos_, pos_ + text.size());
-        }
-        pos_ += text.size();
-        return true;
+// Types text at the edit position; false (nothing typed) when it would pass 255 characters.
+bool LineEditor::typeChars(const std::string& text) {
+    size_t grows =
+        insert_ ? text.size() : (pos_ + text.size() > buffer_.size() ? pos_ + text.size() - buffer_.size() : 0);
+    if (buffer_.size() + grows > maxEntryLength) return false;
+    if (insert_) {
+        buffer_.insert(pos_, text);
+        draw(pos_, buffer_.size());
+    } else {
+        buffer_.replace(pos_, text.size(), text);
+        draw(pos_, pos_ + text.size());
     }
+    pos_ += text.size();
+    return true;
+}
 
-    void tab() {
-        auto [r, c] = cellOf(pos_);
-        (void)r;
-        int blanks = 8 - ((c - 1) % 8);
-        if (!typeChars(std::string(static_cast<size_t>(blanks), ' '))) con_.errorTone();
-    }
+void LineEditor::tab() {
+    int column = cellOf(pos_).second;
+    int blanks = 8 - ((column - 1) % 8);
+    if (!typeChars(std::string(static_cast<size_t>(blanks), ' '))) con_.errorTone();
+}
 
-    void erase() {
-        if (pos_ >= buffer_.size()) return;
-        buffer_.erase(pos_, 1);
-        draw(pos_, buffer_.size() + 1);
-    }
+void LineEditor::erase() {
+    if (pos_ >= buffer_.size()) return;
+    buffer_.erase(pos_, 1);
+    draw(pos_, buffer_.size() + 1);
+}
 
-    void showCursor() {
-        auto [r, c] = cellOf(pos_);
-        con_.row_ = r;
-        con_.col_ = c;
-        con_.image_.cursorVisible = true;
-        con_.image_.cursorBlock = insert_;
-        con_.flush();
-    }
+// The cursor goes behind the last character and from there to a new line.
+void LineEditor::leaveEntry() {
+    con_.hideEntryCursor();
+    size_t end = buffer_.size();
+    auto [r, c] = cellOf(end > 0 ? end - 1 : 0);
+    con_.locate(r, end > 0 ? c : startCol_);
+    con_.endLine();
+}
 
-    void hideCursor() {
-        con_.image_.cursorVisible = false;
-        con_.image_.cursorBlock = false;
-    }
-
-    // The cursor goes behind the last character and from there to a new line.
-    void leaveEntry() {
-        hideCursor();
-        size_t end = buffer_.size();
-        auto [r, c] = cellOf(end > 0 ? end - 1 : 0);
-        con_.row_ = r;
-        con_.col_ = end > 0 ? c : startCol_;
-        con_.sendNewLine();
-    }
-
-    std::string finish() {
-        leaveEntry();
-        return buffer_;
-    }
-
-    [[noreturn]] void quit() {
-        leaveEntry();
-        con_.printText("*Break*");
-        con_.sendNewLine();
-        con_.closeConsole(exit_status::afterBreak);
-    }
-
-    Console& con_;
-    int startRow_;
-    int startCol_;
-    std::string buffer_;
-    size_t pos_ = 0;
-    bool insert_ = false;
-};
-
-std::string Console::editLine() { return LineEditor(*this).run(); }
+void LineEditor::quit() {
+    leaveEntry();
+    con_.printText("*Break*").endLine();
+    con_.closeConsole(exit_status::afterBreak);
+}
 
 // Shows the prompt and "? ", edits a line and converts it, until the conversion takes it.
 template <typename Convert>
@@ -219,7 +183,7 @@ auto Console::readConverted(std::string_view prompt, Convert convert) {
     for (;;) {
         printRaw(prompt);
         printRaw("? ");
-        auto result = convert(editLine());
+        auto result = convert(LineEditor(*this).run());
         if (result.outcome == ConversionOutcome::accepted) return result.value;
         if (result.outcome == ConversionOutcome::overflow) printText("Overflow").endLine();
         printText("?Redo from start").endLine();
