@@ -14,7 +14,6 @@ struct BuyerSession : Session {
         terminal.type(startupKeys()).functionKey(3).type(keys);
         run();
     }
-    std::string line(int r) const { return trimmed(row(r)); }
     std::string result() const { return line(3); }
 };
 

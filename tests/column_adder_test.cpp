@@ -14,7 +14,6 @@ struct AdderSession : Session {
         run();
         return *this;
     }
-    std::string line(int r) const { return trimmed(row(r)); }
 };
 
 std::string totalLine(const std::string& total) { return std::string(59, ' ') + total; }
@@ -23,13 +22,13 @@ TEST(ColumnAdder, Introduction) {
     Session s;
     s.terminal.type(Session::startupKeys()).functionKey(4).type("x\r");
     s.run();
-    EXPECT_EQ(trimmed(s.row(8)), "COLUMN ADDER");
-    EXPECT_EQ(trimmed(s.row(9)), "");
-    EXPECT_EQ(trimmed(s.row(10)), "This function will allow you to add columns of numbers together with a");
-    EXPECT_EQ(trimmed(s.row(11)), "minimum of keystrokes.");
-    EXPECT_EQ(trimmed(s.row(13)), "hit <--' to continue ? x");
-    EXPECT_EQ(trimmed(s.row(14)), "?Redo from start");
-    EXPECT_EQ(trimmed(s.row(15)), "?");
+    EXPECT_EQ(s.line(8), "COLUMN ADDER");
+    EXPECT_EQ(s.line(9), "");
+    EXPECT_EQ(s.line(10), "This function will allow you to add columns of numbers together with a");
+    EXPECT_EQ(s.line(11), "minimum of keystrokes.");
+    EXPECT_EQ(s.line(13), "hit <--' to continue ? x");
+    EXPECT_EQ(s.line(14), "?Redo from start");
+    EXPECT_EQ(s.line(15), "?");
     EXPECT_TRUE(s.program.console().keyLineShown());
 }
 

@@ -12,7 +12,6 @@ struct CommissionSession : Session {
         run();
         return *this;
     }
-    std::string line(int r) const { return trimmed(row(r)); }
 };
 
 TEST(Commission, WorkedExampleFillsTheScreen) {
@@ -34,7 +33,7 @@ TEST(Commission, WorkedExampleFillsTheScreen) {
     EXPECT_EQ(s.row(25).substr(0, 24), "1 1 \x1b   2 2 \x1b   3       ");
     EXPECT_EQ(s.program.console().functionKey(3), "");
     // The key line was hidden while the commission was typed.
-    EXPECT_EQ(trimmed(rowText(s.terminal.snapshots()[s.terminal.snapshots().size() - 2], 25)), "");
+    EXPECT_EQ(line(s.shownBefore(1), 25), "");
 }
 
 TEST(Commission, RateRuleDividesOneAndAbove) {

@@ -90,7 +90,7 @@ TEST_F(ConsoleItems, BadPositionsAndColoursRaiseIllegalFunctionCall) {
             con.locate(r, c);
             ADD_FAILURE() << r << "," << c;
         } catch (const RaisedError& e) {
-            EXPECT_EQ(e.code(), 5);
+            EXPECT_EQ(e.code(), errc::illegalFunctionCall);
         }
     }
     con.hideKeyLine();
@@ -158,7 +158,7 @@ TEST_P(LineEditing, KeysEditTheEntry) {
     for (const KeyEvent& k : GetParam().keys) terminal.key(k);
     terminal.type("\r");
     con.readText();
-    EXPECT_EQ(trimmed(con.rowText(1)), "? " + GetParam().expected);
+    EXPECT_EQ(line(con.image(), 1), "? " + GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +202,7 @@ TEST(LineEntry, AFunctionKeyTypesItsTextIntoTheEntry) {
     con.programMenuKeys();
     terminal.type("5").functionKey(1);
     EXPECT_EQ(con.readNumber(), Single(51.0f));
-    EXPECT_EQ(trimmed(con.rowText(1)), "? 5 1");
+    EXPECT_EQ(line(con.image(), 1), "? 5 1");
 }
 
 TEST(LineEntry, RefusalsWithAndWithoutPrompt) {
@@ -211,17 +211,17 @@ TEST(LineEntry, RefusalsWithAndWithoutPrompt) {
     con.printText("PRICE ");
     terminal.type("1,000\r").type("7\r");
     EXPECT_EQ(con.readNumber(), Single(7.0f));
-    EXPECT_EQ(trimmed(con.rowText(1)), "PRICE ? 1,000");
-    EXPECT_EQ(trimmed(con.rowText(2)), "?Redo from start");
-    EXPECT_EQ(trimmed(con.rowText(3)), "? 7");
+    EXPECT_EQ(line(con.image(), 1), "PRICE ? 1,000");
+    EXPECT_EQ(line(con.image(), 2), "?Redo from start");
+    EXPECT_EQ(line(con.image(), 3), "? 7");
 
     con.clearScreen();
     terminal.type("1e39\r").type("2\r");
     EXPECT_EQ(con.readNumber("RATE "), Single(2.0f));
-    EXPECT_EQ(trimmed(con.rowText(1)), "RATE ? 1e39");
-    EXPECT_EQ(trimmed(con.rowText(2)), "Overflow");
-    EXPECT_EQ(trimmed(con.rowText(3)), "?Redo from start");
-    EXPECT_EQ(trimmed(con.rowText(4)), "RATE ? 2");
+    EXPECT_EQ(line(con.image(), 1), "RATE ? 1e39");
+    EXPECT_EQ(line(con.image(), 2), "Overflow");
+    EXPECT_EQ(line(con.image(), 3), "?Redo from start");
+    EXPECT_EQ(line(con.image(), 4), "RATE ? 2");
 }
 
 TEST(LineEntry, The256thCharacterIsRefusedWithTheTone) {
@@ -231,7 +231,7 @@ TEST(LineEntry, The256thCharacterIsRefusedWithTheTone) {
     con.readText();
     EXPECT_EQ(terminal.beeps(), 1);
     // 2 + 255 characters from row 1: three full rows and 17 on the fourth.
-    EXPECT_EQ(trimmed(con.rowText(4)), std::string(17, '7'));
+    EXPECT_EQ(line(con.image(), 4), std::string(17, '7'));
     EXPECT_EQ(con.cursorRow(), 5);
 }
 
@@ -242,8 +242,8 @@ TEST(LineEntry, AnEntryThatWrapsOnRow24ScrollsWithItsStart) {
     terminal.type(std::string(20, 'z')).type("\r");
     con.readText();
     // The wrap scrolled once, the end of the entry once more.
-    EXPECT_EQ(trimmed(con.rowText(22)), std::string(69, ' ') + "? " + std::string(9, 'z'));
-    EXPECT_EQ(trimmed(con.rowText(23)), std::string(11, 'z'));
+    EXPECT_EQ(line(con.image(), 22), std::string(69, ' ') + "? " + std::string(9, 'z'));
+    EXPECT_EQ(line(con.image(), 23), std::string(11, 'z'));
     EXPECT_EQ(con.cursorRow(), 24);
 }
 
@@ -254,10 +254,10 @@ TEST(LineEntry, CtrlCAndCtrlBreakEndTheProgramWithBreak) {
         con.showKeyLine();
         terminal.type("12").key(quit);
         EXPECT_THROW(con.readNumber(), ProgramEnd);
-        EXPECT_EQ(trimmed(terminal.row(1)), "? 12");
-        EXPECT_EQ(trimmed(terminal.row(2)), "*Break*");
+        EXPECT_EQ(line(terminal.screen(), 1), "? 12");
+        EXPECT_EQ(line(terminal.screen(), 2), "*Break*");
         EXPECT_EQ(terminal.screen().cursorRow, 3);
-        EXPECT_EQ(trimmed(terminal.row(25)), "");
+        EXPECT_EQ(line(terminal.screen(), 25), "");
         EXPECT_TRUE(terminal.screen().cursorVisible);
     }
 }

@@ -10,18 +10,12 @@ namespace {
 // Start-up with a Y to the printer question and Enter at the top-of-form prompt.
 std::string printerStartup() { return "\rny\r"; }
 
-std::vector<std::string> rowsBelow(const Session& s, int from, int count) {
-    std::vector<std::string> rows;
-    for (int r = from; r < from + count; ++r) rows.push_back(trimmed(s.row(r)));
-    return rows;
-}
-
 TEST(ErrorRecovery, NoPrinterGivesTheSixLineMessageThenTheMenu) {
     Session s(false);
     s.terminal.type(printerStartup());
     s.run();
     // The empty line of the message is the row below the top-of-form prompt.
-    EXPECT_EQ(rowsBelow(s, 16, 7),
+    EXPECT_EQ(s.lines(16, 22),
               (std::vector<std::string>{"", "IS YOUR PRINTER TURNED ON?", "", "DEVICE ERROR",
                                         "DO YOU HAVE PAPER IN YOUR PRINTER?", "", "Hit <--' to continue ?"}));
     EXPECT_EQ(s.program.settings().noPrinter, 0);
@@ -29,12 +23,12 @@ TEST(ErrorRecovery, NoPrinterGivesTheSixLineMessageThenTheMenu) {
     Session t(false);
     t.terminal.type(printerStartup()).type("x\r\r");
     t.run();
-    EXPECT_EQ(trimmed(t.row(2)), "HEARTHRECKONER            MAIN MENU");
+    EXPECT_EQ(t.line(2), "HEARTHRECKONER            MAIN MENU");
     EXPECT_TRUE(t.program.console().keyLineShown());
     // The refused letter asked again with the prompt.
-    const ScreenImage& beforeMenu = t.terminal.snapshots()[t.terminal.snapshots().size() - 2];
-    EXPECT_EQ(trimmed(rowText(beforeMenu, 23)), "?Redo from start");
-    EXPECT_EQ(trimmed(rowText(beforeMenu, 24)), "Hit <--' to continue ?");
+    const ScreenImage& beforeMenu = t.shownBefore(1);
+    EXPECT_EQ(line(beforeMenu, 23), "?Redo from start");
+    EXPECT_EQ(line(beforeMenu, 24), "Hit <--' to continue ?");
 }
 
 TEST(ErrorRecovery, TimeoutAndOutOfPaperMessages) {
@@ -48,7 +42,7 @@ TEST(ErrorRecovery, TimeoutAndOutOfPaperMessages) {
         s.port.failAt(2, c.status);
         s.terminal.type(printerStartup());
         s.run();
-        std::vector<std::string> shown = rowsBelow(s, 16, static_cast<int>(c.lines.size()) + 1);
+        std::vector<std::string> shown = s.lines(16, 16 + static_cast<int>(c.lines.size()));
         std::vector<std::string> expected = c.lines;
         expected.push_back("Hit <--' to continue ?");
         EXPECT_EQ(shown, expected);
@@ -63,9 +57,9 @@ TEST(ErrorRecovery, DeviceFaultEndsTheProgramWithTheStandardReport) {
     s.run();
     ASSERT_TRUE(s.exitStatus.has_value());
     EXPECT_EQ(*s.exitStatus, 1);
-    EXPECT_EQ(trimmed(s.row(16)), "");
-    EXPECT_EQ(trimmed(s.row(17)), "Device Fault in line " + std::to_string(place::startupPrinterReset));
-    EXPECT_EQ(trimmed(s.row(18)), "");
+    EXPECT_EQ(s.line(16), "");
+    EXPECT_EQ(s.line(17), "Device Fault in line " + std::to_string(place::startupPrinterReset));
+    EXPECT_EQ(s.line(18), "");
     EXPECT_EQ(s.terminal.screen().cursorRow, 19);
     EXPECT_EQ(s.terminal.screen().cursorColumn, 1);
 }
@@ -81,10 +75,10 @@ TEST(ErrorRecovery, ArithmeticErrorsShowTheirMessageAndReprogramTheKeys) {
         con.setFunctionKey(3, "");
         s.terminal.type("\r");
         runErrorRecovery(s.program, RaisedError(c.code));
-        EXPECT_EQ(trimmed(s.row(1)), "");
-        EXPECT_EQ(trimmed(s.row(2)), c.message);
-        EXPECT_EQ(trimmed(s.row(3)), "");
-        EXPECT_EQ(trimmed(s.row(4)), "Hit <--' to continue ?");
+        EXPECT_EQ(s.line(1), "");
+        EXPECT_EQ(s.line(2), c.message);
+        EXPECT_EQ(s.line(3), "");
+        EXPECT_EQ(s.line(4), "Hit <--' to continue ?");
         EXPECT_EQ(con.functionKey(3), " 3 \r");
     }
 }
@@ -93,10 +87,10 @@ TEST(ErrorRecovery, OtherCodesReportTheirPlace) {
     Session s;
     s.program.at(6120);
     EXPECT_THROW(runErrorRecovery(s.program, RaisedError(53)), ProgramEnd);
-    EXPECT_EQ(trimmed(s.row(2)), "Unprintable error in line 6120");
+    EXPECT_EQ(s.line(2), "Unprintable error in line 6120");
     Session t;
-    EXPECT_THROW(runErrorRecovery(t.program, RaisedError(25, 7004)), ProgramEnd);
-    EXPECT_EQ(trimmed(t.row(2)), "Device Fault in line 7004");
+    EXPECT_THROW(runErrorRecovery(t.program, RaisedError(errc::deviceFault, 7004)), ProgramEnd);
+    EXPECT_EQ(t.line(2), "Device Fault in line 7004");
 }
 
 }  // namespace

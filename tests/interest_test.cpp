@@ -15,12 +15,6 @@ struct InterestSession : Session {
         run();
         return *this;
     }
-    std::string line(int r) const { return trimmed(row(r)); }
-    std::vector<std::string> lines(int from, int to) const {
-        std::vector<std::string> rows;
-        for (int r = from; r <= to; ++r) rows.push_back(line(r));
-        return rows;
-    }
 };
 
 const std::vector<std::string> subMenuRows{"COMPUTE INTEREST",
@@ -124,7 +118,7 @@ TEST(SimpleInterest, PausePromptReadsANumberThenTheSubMenuReturnsWithItsKeyLine)
     EXPECT_EQ(s.lines(8, 16), subMenuRows);
     EXPECT_TRUE(s.program.console().keyLineShown());
     bool refused = false;
-    for (const auto& shot : s.terminal.snapshots()) refused |= trimmed(rowText(shot, 23)) == "?Redo from start";
+    for (const auto& shot : s.terminal.snapshots()) refused |= line(shot, 23) == "?Redo from start";
     EXPECT_TRUE(refused);
 }
 
@@ -158,7 +152,7 @@ TEST(PresentValue, NoGrowthAtAllIsReportedAsAnError) {
     EXPECT_EQ(s.line(2), "HEARTHRECKONER            MAIN MENU");
     bool reported = false;
     for (const auto& shot : s.terminal.snapshots())
-        for (int r = 1; r <= 24; ++r) reported |= trimmed(rowText(shot, r)) == "Division by zero";
+        for (int r = 1; r <= 24; ++r) reported |= line(shot, r) == "Division by zero";
     EXPECT_TRUE(reported);
 }
 

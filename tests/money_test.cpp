@@ -13,12 +13,12 @@ using test::raisedCode;
 
 TEST(SingleRange, OverflowDivisionByZeroAndUnderflow) {
     Single big = std::nextafter(Single::upperLimit, 0.0f);
-    EXPECT_EQ(raisedCode([&] { (void)(big + big); }), 6);
-    EXPECT_EQ(raisedCode([&] { (void)(big * Single(2.0f)); }), 6);
-    EXPECT_EQ(raisedCode([&] { (void)(-big - big); }), 6);
-    EXPECT_EQ(raisedCode([&] { (void)Single(Single::upperLimit); }), 6);
-    EXPECT_EQ(raisedCode([&] { (void)(Single(1.0f) / Single(0.0f)); }), 11);
-    EXPECT_EQ(raisedCode([&] { (void)(Single(0.0f) / Single(0.0f)); }), 11);
+    EXPECT_EQ(raisedCode([&] { (void)(big + big); }), errc::overflow);
+    EXPECT_EQ(raisedCode([&] { (void)(big * Single(2.0f)); }), errc::overflow);
+    EXPECT_EQ(raisedCode([&] { (void)(-big - big); }), errc::overflow);
+    EXPECT_EQ(raisedCode([&] { (void)Single(Single::upperLimit); }), errc::overflow);
+    EXPECT_EQ(raisedCode([&] { (void)(Single(1.0f) / Single(0.0f)); }), errc::divisionByZero);
+    EXPECT_EQ(raisedCode([&] { (void)(Single(0.0f) / Single(0.0f)); }), errc::divisionByZero);
     // Below 2^-128 a result becomes 0; 2^-128 itself stays.
     Single tiny = Single::lowerLimit;
     EXPECT_EQ(tiny.value(), std::ldexp(1.0f, -128));
@@ -61,17 +61,17 @@ TEST(RaiseToPower, WholeExponentsBySquareAndMultiply) {
     EXPECT_EQ(raiseToPower(1.01f, 12.0f).value(), p);
     // A large base to the first power needs no square past the top bit.
     EXPECT_EQ(raiseToPower(1e20f, 1.0f).value(), 1e20f);
-    EXPECT_EQ(raisedCode([] { (void)raiseToPower(1e20f, 2.0f); }), 6);
-    EXPECT_EQ(raisedCode([] { (void)raiseToPower(0.0f, -1.0f); }), 11);
+    EXPECT_EQ(raisedCode([] { (void)raiseToPower(1e20f, 2.0f); }), errc::overflow);
+    EXPECT_EQ(raisedCode([] { (void)raiseToPower(0.0f, -1.0f); }), errc::divisionByZero);
 }
 
 TEST(RaiseToPower, FractionalExponents) {
     EXPECT_NEAR(raiseToPower(1.1f, 2.5f).value(), 1.269059f, 1e-6f);
     EXPECT_EQ(raiseToPower(4.0f, 0.5f).value(), 2.0f);
     EXPECT_EQ(raiseToPower(0.0f, 0.5f).value(), 0.0f);
-    EXPECT_EQ(raisedCode([] { (void)raiseToPower(-8.0f, 0.5f); }), 5);
-    EXPECT_EQ(raisedCode([] { (void)raiseToPower(0.0f, -0.5f); }), 11);
-    EXPECT_EQ(raisedCode([] { (void)raiseToPower(1e30f, 1.5f); }), 6);
+    EXPECT_EQ(raisedCode([] { (void)raiseToPower(-8.0f, 0.5f); }), errc::illegalFunctionCall);
+    EXPECT_EQ(raisedCode([] { (void)raiseToPower(0.0f, -0.5f); }), errc::divisionByZero);
+    EXPECT_EQ(raisedCode([] { (void)raiseToPower(1e30f, 1.5f); }), errc::overflow);
 }
 
 TEST(Money, RoundToCentsAndTheLevelPayment) {

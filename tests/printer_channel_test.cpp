@@ -37,6 +37,15 @@ TEST(PrinterChannel, ResetFormFeedAndLineBreaks) {
     EXPECT_EQ(full.bytes(), bytesOf(std::string(80, 'a') + "\r\n\r\n"));
 }
 
+TEST(PrinterChannel, FormStepsSendTheirLines) {
+    RecordingPrinterPort port;
+    PrinterChannel printer(port);
+    printer.print("R", Using{".#### ", 9.5f}, "X").blankLines(2);
+    printer.rule(5, '~').endForm();
+    EXPECT_EQ(port.text(), "R%9.5000 X\r\n\r\n~~~~~\r\n\f\r\n");
+    EXPECT_EQ(printer.column(), 0);
+}
+
 TEST(PrinterChannel, ItemRulesUseThePrintersOwnColumn) {
     RecordingPrinterPort port;
     PrinterChannel printer(port);
@@ -56,8 +65,9 @@ TEST(PrinterChannel, StatusesMapToTheirErrors) {
         PortStatus status;
         int code;
     };
-    for (Case c : {Case{{false, true, true}, 27}, Case{{false, true, false}, 25}, Case{{true, false, false}, 24},
-                   Case{{true, true, false}, 25}, Case{{false, false, true}, 0}}) {
+    for (Case c : {Case{{false, true, true}, errc::outOfPaper}, Case{{false, true, false}, errc::deviceFault},
+                   Case{{true, false, false}, errc::deviceTimeout}, Case{{true, true, false}, errc::deviceFault},
+                   Case{{false, false, true}, 0}}) {
         RecordingPrinterPort port;
         port.failAt(1, c.status);
         PrinterChannel printer(port);
@@ -68,8 +78,8 @@ TEST(PrinterChannel, StatusesMapToTheirErrors) {
 TEST(PrinterChannel, UnavailablePortRaises68BeforeAnyByte) {
     RecordingPrinterPort port(false);
     PrinterChannel printer(port);
-    EXPECT_EQ(raisedCode([&] { printer.printText(""); }), 68);
-    EXPECT_EQ(raisedCode([&] { printer.endLine(); }), 68);
+    EXPECT_EQ(raisedCode([&] { printer.printText(""); }), errc::deviceUnavailable);
+    EXPECT_EQ(raisedCode([&] { printer.endLine(); }), errc::deviceUnavailable);
     EXPECT_TRUE(port.bytes().empty());
 }
 
@@ -77,7 +87,7 @@ TEST(PrinterChannel, TheColumnSurvivesAFailureInTheMiddleOfALine) {
     RecordingPrinterPort port;
     port.failAt(10, PortStatus{true, false, false});
     PrinterChannel printer(port);
-    EXPECT_EQ(raisedCode([&] { printer.printText("ABCDEFGHIJKL"); }), 24);
+    EXPECT_EQ(raisedCode([&] { printer.printText("ABCDEFGHIJKL"); }), errc::deviceTimeout);
     EXPECT_EQ(port.text(), "ABCDEFGHI");
     EXPECT_EQ(printer.column(), 9);
     printer.printText("Z").endLine();

@@ -5,8 +5,6 @@
 namespace hr::test {
 namespace {
 
-std::string rowIn(const ScreenImage& image, int r) { return trimmed(rowText(image, r)); }
-
 TEST(Startup, TitleQuestionsAndTheMenu) {
     Session s;
     s.terminal.type(Session::startupKeys());
@@ -16,22 +14,22 @@ TEST(Startup, TitleQuestionsAndTheMenu) {
     // The title with its prompt; the key line stays hidden.
     EXPECT_EQ(rowText(shots[0], 6),
               std::string(18, ' ') + "H E A R T H R E C K O N E R      V 3.0" + std::string(24, ' '));
-    EXPECT_EQ(rowIn(shots[0], 8), std::string(20, ' ') + "The Realtor's Financial Office Aide");
-    EXPECT_EQ(rowIn(shots[0], 23), std::string(29, ' ') + "hit <--' to continue ?");
-    EXPECT_EQ(rowIn(shots[0], 25), "");
-    EXPECT_EQ(rowIn(shots[1], 15), "    Do you have a Color Monitor  (Y/N) ?");
+    EXPECT_EQ(line(shots[0], 8), std::string(20, ' ') + "The Realtor's Financial Office Aide");
+    EXPECT_EQ(line(shots[0], 23), std::string(29, ' ') + "hit <--' to continue ?");
+    EXPECT_EQ(line(shots[0], 25), "");
+    EXPECT_EQ(line(shots[1], 15), "    Do you have a Color Monitor  (Y/N) ?");
     // The printer question covers the colour question exactly.
     EXPECT_EQ(rowText(shots[2], 15), "    Do you have a Printer  (Y/N) ?      " + std::string(40, ' '));
     const ScreenImage& menu = shots.back();
-    EXPECT_EQ(rowIn(menu, 1), "");
-    EXPECT_EQ(rowIn(menu, 2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_EQ(rowIn(menu, 3), std::string(35, '-'));
-    EXPECT_EQ(rowIn(menu, 4), " 1 - COMPUTE COMMISSIONS");
-    EXPECT_EQ(rowIn(menu, 8), " 5 - ESTIMATE COSTS / TAX BENEFITS OF HOME OWNERSHIP");
-    EXPECT_EQ(rowIn(menu, 13), "10 - UTILITIES AND END PROGRAM");
-    EXPECT_EQ(rowIn(menu, 14), "");
-    EXPECT_EQ(rowIn(menu, 15), "");
-    EXPECT_EQ(rowIn(menu, 16), "Use keys F1 through F10 to choose a function ?");
+    EXPECT_EQ(line(menu, 1), "");
+    EXPECT_EQ(line(menu, 2), "HEARTHRECKONER            MAIN MENU");
+    EXPECT_EQ(line(menu, 3), std::string(35, '-'));
+    EXPECT_EQ(line(menu, 4), " 1 - COMPUTE COMMISSIONS");
+    EXPECT_EQ(line(menu, 8), " 5 - ESTIMATE COSTS / TAX BENEFITS OF HOME OWNERSHIP");
+    EXPECT_EQ(line(menu, 13), "10 - UTILITIES AND END PROGRAM");
+    EXPECT_EQ(line(menu, 14), "");
+    EXPECT_EQ(line(menu, 15), "");
+    EXPECT_EQ(line(menu, 16), "Use keys F1 through F10 to choose a function ?");
     EXPECT_EQ(rowText(menu, 25).substr(0, 8), "1 1 \x1b   ");
     EXPECT_EQ(s.program.settings().noPrinter, 1);
     EXPECT_EQ(s.program.settings().colorMonitor, 0);
@@ -55,7 +53,7 @@ TEST(Startup, OtherKeysAreIgnoredAndYesSetsColoursAndResetsThePrinter) {
     // The top-of-form prompt stood where the questions were.
     bool sawTopOfForm = false;
     for (const auto& shot : s.terminal.snapshots())
-        sawTopOfForm |= rowIn(shot, 15) == "    Set your Printer to Top of Form  --  Hit <--' to Continue. ?";
+        sawTopOfForm |= line(shot, 15) == "    Set your Printer to Top of Form  --  Hit <--' to Continue. ?";
     EXPECT_TRUE(sawTopOfForm);
 }
 
@@ -94,11 +92,11 @@ TEST(MainMenu, InvalidInputStandsBelowTheEntryDuringThePause) {
     s.run();
     ASSERT_EQ(s.terminal.pauses().size(), 1u);
     const ScreenImage& paused = s.terminal.pausedScreens().front();
-    EXPECT_EQ(rowIn(paused, 16), "Use keys F1 through F10 to choose a function ? 1 2");
-    EXPECT_EQ(rowIn(paused, 17), "");
-    EXPECT_EQ(rowIn(paused, 18), "INVALID INPUT");
+    EXPECT_EQ(line(paused, 16), "Use keys F1 through F10 to choose a function ? 1 2");
+    EXPECT_EQ(line(paused, 17), "");
+    EXPECT_EQ(line(paused, 18), "INVALID INPUT");
     // After the pause the menu is drawn again and waits on row 16.
-    EXPECT_EQ(trimmed(s.row(16)), "Use keys F1 through F10 to choose a function ?");
+    EXPECT_EQ(s.line(16), "Use keys F1 through F10 to choose a function ?");
     EXPECT_EQ(s.program.console().cursorRow(), 16);
 }
 
@@ -106,9 +104,9 @@ TEST(MainMenu, ALetterIsRefusedWithoutShowingTheMenuAgain) {
     Session s;
     s.terminal.type(Session::startupKeys()).type("a\r");
     s.run();
-    EXPECT_EQ(trimmed(s.row(16)), "Use keys F1 through F10 to choose a function ? a");
-    EXPECT_EQ(trimmed(s.row(17)), "?Redo from start");
-    EXPECT_EQ(trimmed(s.row(18)), "?");
+    EXPECT_EQ(s.line(16), "Use keys F1 through F10 to choose a function ? a");
+    EXPECT_EQ(s.line(17), "?Redo from start");
+    EXPECT_EQ(s.line(18), "?");
 }
 
 }  // namespace

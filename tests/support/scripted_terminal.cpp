@@ -2,6 +2,19 @@
 
 namespace hr::test {
 
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string line(const ScreenImage& screen, int r) { return trimmed(rowText(screen, r)); }
+
+std::vector<std::string> lines(const ScreenImage& screen, int from, int to) {
+    std::vector<std::string> shown;
+    for (int r = from; r <= to; ++r) shown.push_back(line(screen, r));
+    return shown;
+}
+
 ScriptedTerminal& ScriptedTerminal::type(std::string_view text) {
     for (char c : text) keys_.push_back(KeyEvent::character(static_cast<std::uint8_t>(c)));
     return *this;

@@ -10,6 +10,12 @@
 
 namespace hr::test {
 
+// Trailing blanks removed: for comparing rows with the texts they hold.
+std::string trimmed(std::string s);
+// Row r of a screen, trimmed; rows from to to (both included), trimmed.
+std::string line(const ScreenImage& screen, int r);
+std::vector<std::string> lines(const ScreenImage& screen, int from, int to);
+
 // Thrown when the program waits for a key and the script has none left.
 struct ScriptEnded {};
 
@@ -37,6 +43,8 @@ public:
     std::string row(int r) const;
     // The screen each time the program blocked for a key, in order.
     const std::vector<ScreenImage>& snapshots() const { return snapshots_; }
+    // The snapshot stepsBack waits before the last (0: the last).
+    const ScreenImage& snapshotBack(size_t stepsBack) const { return snapshots_.at(snapshots_.size() - 1 - stepsBack); }
     int beeps() const { return beeps_; }
     const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
     // The screen during each pause.

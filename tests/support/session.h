@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/program_end.h"
 #include "main_menu_table.h"
@@ -43,13 +44,12 @@ struct Session {
         }
     }
 
+    // Rows as last shown: whole (80 columns), or trimmed of trailing blanks.
     std::string row(int r) const { return terminal.row(r); }
+    std::string line(int r) const { return test::line(terminal.screen(), r); }
+    std::vector<std::string> lines(int from, int to) const { return test::lines(terminal.screen(), from, to); }
+    // The screen the program showed when it waited for a key stepsBack waits before the last.
+    const ScreenImage& shownBefore(size_t stepsBack) const { return terminal.snapshotBack(stepsBack); }
 };
-
-// Trailing blanks removed: for comparing rows with the texts they hold.
-inline std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 }  // namespace hr::test
