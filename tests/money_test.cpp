@@ -86,6 +86,13 @@ TEST(Money, RoundToCentsAndTheLevelPayment) {
     EXPECT_EQ((levelPayment(100000.0f, monthlyRate, 360.0f) - Single(833.33f)).value(), 877.57f - 833.33f);
 }
 
+TEST(Money, LevelPaymentWithoutInterestIsAnEqualShareOfThePrincipal) {
+    EXPECT_EQ(levelPayment(100000.0f, 0.0f, 360.0f).value(), 277.78f);
+    EXPECT_EQ(levelPayment(1200.0f, 1e-9f, 12.0f).value(), 100.0f);  // 1 + rate is 1
+    EXPECT_EQ(levelPayment(1000.0f, 0.0f, 30.6f).value(), roundToCents(Single(1000.0f) / Single(30.6f)).value());
+    EXPECT_EQ(raisedCode([] { (void)levelPayment(1000.0f, 0.0f, 0.0f); }), errc::divisionByZero);
+}
+
 TEST(Errors, MessageTable) {
     EXPECT_STREQ(errorMessage(5), "Illegal function call");
     EXPECT_STREQ(errorMessage(6), "Overflow");

@@ -44,6 +44,9 @@ Single roundToCents(Single x) {
 
 Single levelPayment(Single principal, Single periodRate, Single periodCount) {
     Single a = Single(1.0f) + periodRate;
+    // Without interest (or with too little to change 1 + rate) the formula would divide
+    // by zero; every payment is then an equal part of the principal.
+    if (periodRate == Single(0.0f) || a == Single(1.0f)) return roundToCents(principal / periodCount);
     Single b = raiseToPower(a, -periodCount);
     Single c = Single(1.0f) - b;
     Single d = principal / c;

@@ -14,7 +14,8 @@ Single raiseToPower(Single a, Single b);
 Single roundToCents(Single x);
 
 // The level payment that pays principal off in periodCount periods at periodRate,
-// rounded to the cent.
+// rounded to the cent. A rate of 0, or one too small to change 1 + rate, gives
+// principal / periodCount rounded to the cent.
 Single levelPayment(Single principal, Single periodRate, Single periodCount);
 
 }  // namespace hr
