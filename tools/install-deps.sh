@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages the build, the tests and the package check need, when they are missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev libgmock-dev libcups2-dev cups tmux)
+packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev libgmock-dev libcups2-dev cups tmux
+  dpkg-dev file mandoc man-db desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

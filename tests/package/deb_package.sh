@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a scratch root and checks what a user gets:
+# the control fields, the program, the manual page and the desktop entry.
+set -u
+CPACK=${1:?usage: deb_package.sh CPACK BUILD-DIR VERSION}
+BUILD=${2:?}
+VERSION=${3:?}
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in dpkg-deb dpkg-shlibdeps file mandoc man desktop-file-validate; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
+done
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+"$CPACK" -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
+    { cat "$WORK/cpack.log"; fail "cpack"; }
+debs=("$WORK"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
+deb=${debs[0]}
+[ "$(basename "$deb")" = "hearthreckoner_${VERSION}_$(dpkg --print-architecture).deb" ] ||
+    fail "package file name $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = hearthreckoner ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$VERSION" ] || fail "Version: $(field Version), expected $VERSION"
+# Dependencies come from the linked libraries, so the terminal and spooler libraries must be there.
+for lib in libc6 libstdc++6 libncursesw6 libcups2; do
+    field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -Fqx "$lib" ||
+        fail "Depends lacks $lib: $(field Depends)"
+done
+[ "$(field Recommends)" = cups-client ] || fail "Recommends: $(field Recommends)"
+
+root="$WORK/root"
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
+program="$root/usr/bin/hearthreckoner"
+[ -x "$program" ] || fail "no usr/bin/hearthreckoner in the package"
+out=$("$program" --version) || fail "the unpacked program's --version failed"
+[ "$out" = "hearthreckoner $VERSION" ] || fail "--version printed '$out'"
+
+page="$root/usr/share/man/man1/hearthreckoner.1.gz"
+[ -f "$page" ] || fail "no usr/share/man/man1/hearthreckoner.1.gz in the package"
+lint=$(mandoc -T lint -W warning "$page" 2>&1) || fail "mandoc -T lint: $lint"
+[ -z "$lint" ] || fail "mandoc -T lint: $lint"
+# The way man(1) shows it (groff), with every warning on.
+text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" 2>"$WORK/man.err") || fail "man -l"
+[ ! -s "$WORK/man.err" ] || fail "man -l warns: $(cat "$WORK/man.err")"
+for heading in NAME SYNOPSIS DESCRIPTION ENVIRONMENT FILES "EXIT STATUS"; do
+    grep -q "^$heading\$" <<<"$text" || fail "the manual page has no $heading section"
+done
+grep -q "HEARTHRECKONER $VERSION" <<<"$text" || fail "the manual page does not show version $VERSION"
+
+entry="$root/usr/share/applications/hearthreckoner.desktop"
+[ -f "$entry" ] || fail "no usr/share/applications/hearthreckoner.desktop in the package"
+valid=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $valid"
+[ -z "$valid" ] || fail "desktop-file-validate: $valid"
+grep -qx 'Terminal=true' "$entry" || fail "the desktop entry does not ask for a terminal"
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+[ -x "$root/usr/bin/$exec_name" ] || fail "the desktop entry starts '$exec_name', which the package lacks"
+echo ok
