@@ -10,6 +10,7 @@
 
 #include "common/raised_error.h"
 #include "console/number_format.h"
+#include "support/reference_digits.h"
 
 namespace hr {
 namespace {
@@ -57,34 +58,6 @@ TEST(FormatNumber, RangeLimits) {
     EXPECT_EQ(formatNumber(Single(-largest)), "-1.701412E+38 ");
 }
 
-// The digits of |x| to 7 significant places, worked from glibc's exact
-// expansion of the value rather than from binary arithmetic.
-std::string referenceDigits(float x) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "%.150e", static_cast<double>(std::fabs(x)));
-    std::string all = std::string(1, buf[0]) + std::string(buf + 2, buf + 152);
-    const int pointExp = std::atoi(buf + 153);  // |x| = d.ddd... * 10^pointExp
-
-    int e2 = 0;
-    std::frexp(x, &e2);  // 2^(e2-1) <= |x| < 2^e2
-    // smallest s with 2^e2 / 10^s < 10 * 2^25, i.e. 2^(e2-25) < 10^(s+1)
-    const int s = static_cast<int>(std::floor((e2 - 25) * std::log10(2.0)));
-    const auto intDigits = static_cast<std::size_t>(pointExp - s + 1);
-
-    std::uint64_t d = std::stoull(all.substr(0, intDigits));
-    const std::string rest = all.substr(intDigits);
-    const bool above = rest.find_first_not_of('0', 1) != std::string::npos;
-    if (rest[0] > '5' || (rest[0] == '5' && (above || d % 2 == 1))) ++d;
-
-    std::string digits = std::to_string(d);
-    EXPECT_TRUE(digits.size() == 8 || digits.size() == 9) << x;
-    std::uint64_t g = std::stoull(digits.substr(0, 7));
-    if (digits[7] >= '5') ++g;
-    digits = std::to_string(g);
-    while (digits.back() == '0') digits.pop_back();
-    return digits;
-}
-
 // Every shown number: at most 7 significant digits, no zero before the point,
 // the digits of the two-step rounding, and a text that reads back near x.
 TEST(FormatNumber, DigitsAcrossTheWholeRange) {
@@ -116,7 +89,7 @@ TEST(FormatNumber, DigitsAcrossTheWholeRange) {
         shownDigits = shownDigits.substr(lead);
         EXPECT_LE(shownDigits.size(), 7u) << text;
         while (shownDigits.back() == '0') shownDigits.pop_back();
-        EXPECT_EQ(shownDigits, referenceDigits(x)) << text << " for " << x;
+        EXPECT_EQ(shownDigits, test::referenceDigits(x).value_or("?")) << text << " for " << x;
 
         const double back = std::strtod(text.c_str(), nullptr);
         EXPECT_LE(std::fabs(back - x), 5.4e-7 * std::fabs(x)) << text;

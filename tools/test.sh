@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (unit tests and the terminal tests in tmux).
+#   ./tools/test.sh              # the usual build, in build/
+#   ./tools/test.sh --sanitize   # the same suite built with AddressSanitizer and UBSan, in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")/.."
+dir=build
+options=()
+if [ "${1:-}" = --sanitize ]; then
+  dir=build-sanitize
+  options=(-DHEARTHRECKONER_SANITIZE=ON)
+  # Any report ends the run with a failure; leaks count too.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+fi
 ./tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+cmake --build "$dir"
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
