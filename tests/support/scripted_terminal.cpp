@@ -1,5 +1,7 @@
 #include "support/scripted_terminal.h"
 
+#include <cstdint>
+
 namespace hr::test {
 
 std::string trimmed(std::string s) {
@@ -25,14 +27,28 @@ ScriptedTerminal& ScriptedTerminal::key(KeyEvent event) {
     return *this;
 }
 
+void ScriptedTerminal::show(const ScreenImage& image) {
+    last_ = image;
+    if (image.cursorRow < 1 || image.cursorRow > screenRows || image.cursorColumn < 1 ||
+        image.cursorColumn > screenColumns)
+        ++cursorsOffScreen_;
+}
+
 std::optional<KeyEvent> ScriptedTerminal::nextKey(bool wait) {
-    if (wait) snapshots_.push_back(last_);
+    const char here = 0;
+    if (firstStack_ == nullptr) firstStack_ = &here;
+    // The stack grows down: compare as addresses, not as pointers into one object.
+    const auto depth = static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(firstStack_) -
+                                                   reinterpret_cast<std::uintptr_t>(&here));
+    if (depth > deepestStack_) deepestStack_ = depth;
+    if (wait && keepSnapshots_) snapshots_.push_back(last_);
     if (keys_.empty()) {
         if (wait) throw ScriptEnded{};
         return std::nullopt;
     }
     KeyEvent k = keys_.front();
     keys_.pop_front();
+    ++keysTaken_;
     return k;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal.h"
@@ -30,12 +32,12 @@ public:
     }
     ScriptedTerminal& ctrlBreak() { return key(KeyEvent::breakKey()); }
 
-    void show(const ScreenImage& image) override { last_ = image; }
+    void show(const ScreenImage& image) override;
     std::optional<KeyEvent> nextKey(bool wait) override;
     void beep() override { ++beeps_; }
     void pause(std::chrono::milliseconds length) override {
         pauses_.push_back(length);
-        pausedScreens_.push_back(last_);
+        if (keepSnapshots_) pausedScreens_.push_back(last_);
     }
 
     const ScreenImage& screen() const { return last_; }
@@ -50,6 +52,17 @@ public:
     // The screen during each pause.
     const std::vector<ScreenImage>& pausedScreens() const { return pausedScreens_; }
     bool keysLeft() const { return !keys_.empty(); }
+    size_t keysTaken() const { return keysTaken_; }
+    // The keys the program has not read yet, taken out of the script.
+    std::deque<KeyEvent> takeKeysLeft() { return std::exchange(keys_, {}); }
+
+    // For long runs: no snapshot kept at each wait.
+    void keepSnapshots(bool keep) { keepSnapshots_ = keep; }
+    // Times the program showed a cursor outside the 80x25 screen.
+    int cursorsOffScreen() const { return cursorsOffScreen_; }
+    // How far the stack reached below the first key read, in bytes: a dispatch
+    // that nested would make this grow with every visit to a function.
+    std::ptrdiff_t deepestStack() const { return deepestStack_; }
 
 private:
     std::deque<KeyEvent> keys_;
@@ -58,6 +71,11 @@ private:
     std::vector<std::chrono::milliseconds> pauses_;
     std::vector<ScreenImage> pausedScreens_;
     int beeps_ = 0;
+    size_t keysTaken_ = 0;
+    bool keepSnapshots_ = true;
+    int cursorsOffScreen_ = 0;
+    const char* firstStack_ = nullptr;
+    std::ptrdiff_t deepestStack_ = 0;
 };
 
 }  // namespace hr::test
