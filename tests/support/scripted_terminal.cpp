@@ -42,6 +42,7 @@ std::optional<KeyEvent> ScriptedTerminal::nextKey(bool wait) {
                                                    reinterpret_cast<std::uintptr_t>(&here));
     if (depth > deepestStack_) deepestStack_ = depth;
     if (wait && keepSnapshots_) snapshots_.push_back(last_);
+    if (keys_.empty() && wait && refill_ && !refill_(*this)) refill_ = nullptr;
     if (keys_.empty()) {
         if (wait) throw ScriptEnded{};
         return std::nullopt;

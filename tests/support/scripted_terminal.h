@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,9 @@ public:
     // The keys the program has not read yet, taken out of the script.
     std::deque<KeyEvent> takeKeysLeft() { return std::exchange(keys_, {}); }
 
+    // For long runs: called when the program waits and the script is empty; it may
+    // type more keys, and answers false to end the script.
+    void onKeysRunOut(std::function<bool(ScriptedTerminal&)> refill) { refill_ = std::move(refill); }
     // For long runs: no snapshot kept at each wait.
     void keepSnapshots(bool keep) { keepSnapshots_ = keep; }
     // Times the program showed a cursor outside the 80x25 screen.
@@ -73,6 +77,7 @@ private:
     int beeps_ = 0;
     size_t keysTaken_ = 0;
     bool keepSnapshots_ = true;
+    std::function<bool(ScriptedTerminal&)> refill_;
     int cursorsOffScreen_ = 0;
     const char* firstStack_ = nullptr;
     std::ptrdiff_t deepestStack_ = 0;

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/raised_error.h"
+#include "support/session.h"
+
+namespace hr::test {
+namespace {
+
+// Keys from the main menu that print one form and come back to the menu.
+struct FormScript {
+    const char* name;
+    std::string keys;
+};
+
+// Every printed form; each new form adds its line.
+const std::vector<FormScript> forms = {};
+
+struct Fault {
+    const char* name;
+    PortStatus status;
+    int code;
+};
+const Fault faults[] = {
+    {"out of paper", {false, true, true}, errc::outOfPaper},
+    {"device fault", {false, true, false}, errc::deviceFault},
+    {"time-out", {true, false, false}, errc::deviceTimeout},
+};
+
+// Start-up with colour and a printer, then 5 into the column adder and back to the menu.
+std::string startWithTotal() { return Session::startupKeys(true, true) + " 4 \r\r5\r0\r\r"; }
+constexpr size_t resetBytes = 4;
+
+// A session's bytes once one form has printed whole, the start-up reset left out.
+std::string cleanForm(const FormScript& form) {
+    Session s;
+    s.terminal.keepSnapshots(false);
+    s.terminal.type(startWithTotal() + form.keys);
+    s.run();
+    return s.port.text().substr(resetBytes);
+}
+
+bool atMainMenu(const Session& s) { return s.line(2) == "HEARTHRECKONER            MAIN MENU"; }
+
+void expectMenuKeysProgrammed(Session& s) {
+    for (int key = 1; key <= 10; ++key)
+        EXPECT_EQ(s.program.console().functionKey(key), " " + std::to_string(key) + " \r") << "F" << key;
+}
+
+// The fault at byte k of the form: the right message, then (for the faults the
+// program recovers from) the main menu with every key, the settings and the
+// adder's total as they were, and the same form printed whole once more.
+void faultEveryByte(const FormScript& form) {
+    const std::string whole = cleanForm(form);
+    ASSERT_FALSE(whole.empty()) << form.name;
+    for (const Fault& fault : faults) {
+        for (size_t k = 1; k <= whole.size(); ++k) {
+            SCOPED_TRACE(std::string(form.name) + ", " + fault.name + " at byte " + std::to_string(k));
+            Session s;
+            s.terminal.keepSnapshots(false);
+            s.port.failAt(resetBytes + k, fault.status);
+            s.terminal.type(startWithTotal() + form.keys);
+            if (fault.code == errc::deviceFault) {
+                s.run();
+                ASSERT_TRUE(s.exitStatus.has_value());
+                EXPECT_EQ(*s.exitStatus, 1);
+                continue;
+            }
+            s.terminal.type("\r");  // the recovery's prompt
+            s.run();
+            ASSERT_FALSE(s.exitStatus.has_value());
+            ASSERT_TRUE(atMainMenu(s));
+            expectMenuKeysProgrammed(s);
+            EXPECT_EQ(s.program.settings().colorMonitor, 1);
+            EXPECT_EQ(s.program.settings().noPrinter, 0);
+            EXPECT_EQ(s.program.runningTotal(), Single(5.0f));
+            EXPECT_EQ(s.port.text().substr(resetBytes), whole.substr(0, k - 1));
+
+            const size_t before = s.port.bytes().size();
+            s.terminal.type(form.keys);
+            s.run();
+            EXPECT_TRUE(atMainMenu(s));
+            EXPECT_EQ(s.port.text().substr(before), whole);
+        }
+    }
+}
+
+TEST(PrinterFaults, AtEveryByteOfTheStartupReset) {
+    for (const Fault& fault : faults) {
+        for (size_t k = 1; k <= resetBytes; ++k) {
+            SCOPED_TRACE(std::string(fault.name) + " at byte " + std::to_string(k));
+            Session s;
+            s.port.failAt(k, fault.status);
+            s.terminal.type(Session::startupKeys(true, true) + "\r");
+            s.run();
+            if (fault.code == errc::deviceFault) {
+                ASSERT_TRUE(s.exitStatus.has_value());
+                EXPECT_EQ(*s.exitStatus, 1);
+                continue;
+            }
+            ASSERT_TRUE(atMainMenu(s));
+            expectMenuKeysProgrammed(s);
+            EXPECT_EQ(s.program.settings().colorMonitor, 1);
+            EXPECT_EQ(s.program.settings().noPrinter, 0);
+        }
+    }
+}
+
+TEST(PrinterFaults, AtEveryByteOfEveryForm) {
+    for (const FormScript& form : forms) faultEveryByte(form);
+}
+
+}  // namespace
+}  // namespace hr::test
