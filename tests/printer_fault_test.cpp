@@ -16,7 +16,9 @@ struct FormScript {
 };
 
 // Every printed form; each new form adds its line.
-const std::vector<FormScript> forms = {};
+const std::vector<FormScript> forms = {
+    {"ownership costs", " 5 \rPat Realtor\rLee Client\r150000\r120000\r30\r10\r1800\r600\r5\r28\r60000\rY\r\r\r"},
+};
 
 struct Fault {
     const char* name;
@@ -69,18 +71,24 @@ void faultEveryByte(const FormScript& form) {
                 continue;
             }
             s.terminal.type("\r");  // the recovery's prompt
+            size_t before = 0;
+            bool checked = false;
+            s.terminal.onKeysRunOut([&](ScriptedTerminal& t) {
+                if (checked) return false;
+                checked = true;
+                EXPECT_TRUE(atMainMenu(s));
+                expectMenuKeysProgrammed(s);
+                EXPECT_EQ(s.program.settings().colorMonitor, 1);
+                EXPECT_EQ(s.program.settings().noPrinter, 0);
+                EXPECT_EQ(s.program.runningTotal(), Single(5.0f));
+                EXPECT_EQ(s.port.text().substr(resetBytes), whole.substr(0, k - 1));
+                before = s.port.bytes().size();
+                t.type(form.keys);
+                return true;
+            });
             s.run();
             ASSERT_FALSE(s.exitStatus.has_value());
-            ASSERT_TRUE(atMainMenu(s));
-            expectMenuKeysProgrammed(s);
-            EXPECT_EQ(s.program.settings().colorMonitor, 1);
-            EXPECT_EQ(s.program.settings().noPrinter, 0);
-            EXPECT_EQ(s.program.runningTotal(), Single(5.0f));
-            EXPECT_EQ(s.port.text().substr(resetBytes), whole.substr(0, k - 1));
-
-            const size_t before = s.port.bytes().size();
-            s.terminal.type(form.keys);
-            s.run();
+            ASSERT_TRUE(checked);
             EXPECT_TRUE(atMainMenu(s));
             EXPECT_EQ(s.port.text().substr(before), whole);
         }
