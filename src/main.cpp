@@ -29,6 +29,19 @@ void printHelp() {
         hr::printerSettingName);
 }
 
+// Hands the printer what its port still holds once the run is over. Made after the
+// terminal, it is done before the terminal is given back, with the last screen standing.
+class PortFinish {
+public:
+    explicit PortFinish(hr::PrinterPort& port) : port_(port) {}
+    ~PortFinish() { port_.finish(); }
+    PortFinish(const PortFinish&) = delete;
+    PortFinish& operator=(const PortFinish&) = delete;
+
+private:
+    hr::PrinterPort& port_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +74,7 @@ int main(int argc, char** argv) {
     int status = hr::exit_status::confirmedEnd;
     try {
         hr::NcursesTerminal terminal;  // its destructor gives the terminal back on every way out
+        const PortFinish portFinish(*port);
         hr::SystemClock clock;
         hr::Program program(terminal, *port, clock, hr::mainMenuTable());
         try {
@@ -74,6 +88,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
         status = hr::exit_status::internalError;
     }
-    port->finish();
     return status;
 }
