@@ -18,6 +18,8 @@ struct FormScript {
 // Every printed form; each new form adds its line.
 const std::vector<FormScript> forms = {
     {"ownership costs", " 5 \rPat Realtor\rLee Client\r150000\r120000\r30\r10\r1800\r600\r5\r28\r60000\rY\r\r\r"},
+    {"closing costs", " 8 \r100000\r\r\r\r\r90000\r2400\r\r\r450\r\r" + std::string(15, '\r')},
+    {"application memo", " 9 \r" + std::string(7, '\r')},
 };
 
 struct Fault {
@@ -42,6 +44,36 @@ std::string cleanForm(const FormScript& form) {
     s.terminal.type(startWithTotal() + form.keys);
     s.run();
     return s.port.text().substr(resetBytes);
+}
+
+// The printer's column after these bytes: printable characters since the last carriage return.
+size_t columnAfter(const std::string& bytes) {
+    const size_t lineStart = bytes.rfind('\r');
+    size_t column = 0;
+    for (size_t i = lineStart == std::string::npos ? 0 : lineStart + 1; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 32) ++column;
+    return column;
+}
+
+std::string withoutLineEnds(std::string text) {
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
+    return text;
+}
+
+// The form once more after a fault: byte for byte the same when the fault left
+// the printer at the start of a line; else its first line continues the one the
+// fault left open (wrapping at 80 as the printer does) and the rest is the same.
+void expectWholeAgain(const std::string& reprint, const std::string& whole, size_t column) {
+    if (column == 0) {
+        EXPECT_EQ(reprint, whole);
+        return;
+    }
+    const size_t firstLineEnd = whole.find("\r\n") + 2;
+    const std::string rest = whole.substr(firstLineEnd);
+    ASSERT_GE(reprint.size(), rest.size());
+    EXPECT_EQ(reprint.substr(reprint.size() - rest.size()), rest);
+    EXPECT_EQ(withoutLineEnds(reprint.substr(0, reprint.size() - rest.size())),
+              withoutLineEnds(whole.substr(0, firstLineEnd)));
 }
 
 bool atMainMenu(const Session& s) { return s.line(2) == "HEARTHRECKONER            MAIN MENU"; }
@@ -90,7 +122,7 @@ void faultEveryByte(const FormScript& form) {
             ASSERT_FALSE(s.exitStatus.has_value());
             ASSERT_TRUE(checked);
             EXPECT_TRUE(atMainMenu(s));
-            EXPECT_EQ(s.port.text().substr(before), whole);
+            expectWholeAgain(s.port.text().substr(before), whole, columnAfter(whole.substr(0, k - 1)));
         }
     }
 }
