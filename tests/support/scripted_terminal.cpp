@@ -25,14 +25,22 @@ ScriptedTerminal& ScriptedTerminal::key(KeyEvent event) {
     return *this;
 }
 
+ScriptedTerminal& ScriptedTerminal::whenWaited() {
+    keys_.emplace_back(std::nullopt);
+    return *this;
+}
+
 std::optional<KeyEvent> ScriptedTerminal::nextKey(bool wait) {
-    if (wait) snapshots_.push_back(last_);
+    if (wait) {
+        snapshots_.push_back(last_);
+        while (!keys_.empty() && !keys_.front()) keys_.pop_front();
+    }
     if (keys_.empty()) {
         if (wait) throw ScriptEnded{};
         return std::nullopt;
     }
-    KeyEvent k = keys_.front();
-    keys_.pop_front();
+    std::optional<KeyEvent> k = keys_.front();
+    if (k) keys_.pop_front();
     return k;
 }
 

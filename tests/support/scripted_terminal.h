@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,9 @@ public:
         return key(KeyEvent::extended(static_cast<std::uint8_t>(scan::f1 + n - 1)));
     }
     ScriptedTerminal& ctrlBreak() { return key(KeyEvent::breakKey()); }
+    // The keys after this are not there for a poll until the program next waits for a key,
+    // as if typed only once it asked: polls during a printout see none of them.
+    ScriptedTerminal& whenWaited();
 
     void show(const ScreenImage& image) override { last_ = image; }
     std::optional<KeyEvent> nextKey(bool wait) override;
@@ -49,10 +54,12 @@ public:
     const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
     // The screen during each pause.
     const std::vector<ScreenImage>& pausedScreens() const { return pausedScreens_; }
-    bool keysLeft() const { return !keys_.empty(); }
+    bool keysLeft() const {
+        return std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return k.has_value(); });
+    }
 
 private:
-    std::deque<KeyEvent> keys_;
+    std::deque<std::optional<KeyEvent>> keys_;  // nullopt: the hold of whenWaited()
     ScreenImage last_;
     std::vector<ScreenImage> snapshots_;
     std::vector<std::chrono::milliseconds> pauses_;
