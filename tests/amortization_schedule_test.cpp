@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "support/function_session.h"
 #include "support/paper.h"
-#include "support/session.h"
 #include "thirty_year_schedule.h"
 
 namespace hr::test {
 namespace {
 
 // A session at the amortization schedule, the printer declared unless told otherwise.
-struct ScheduleSession : Session {
-    explicit ScheduleSession(const std::string& keys, bool printer = true) : Session(printer) {
-        terminal.type(startupKeys(false, printer)).functionKey(6).type(keys);
-    }
-    ScheduleSession& go() {
-        run();
-        return *this;
-    }
+struct ScheduleSession : FunctionSession {
+    explicit ScheduleSession(const std::string& keys, bool printer = true) : FunctionSession(6, keys, printer) {}
 };
 
 // The worked example up to the printout: 100000 at 10 % over 30 years, F1, paper adjusted.
@@ -31,11 +25,6 @@ std::string scheduleOnPaper(const std::vector<std::string>& lines) {
 // The worked example's paper cut after the given number of periods.
 std::string thirtyYearsCutAfter(size_t periods) {
     return scheduleOnPaper({thirtyYearSchedule.begin(), thirtyYearSchedule.begin() + 4 + static_cast<long>(periods)});
-}
-
-void expectMenuKeysProgrammed(Session& s) {
-    for (int key = 1; key <= 10; ++key)
-        EXPECT_EQ(s.program.console().functionKey(key), " " + std::to_string(key) + " \r") << key;
 }
 
 TEST(Amortization, WorkedExampleShowsThePaymentAndTheChoice) {
@@ -79,8 +68,7 @@ TEST(Amortization, ThirtyYearsPrintEveryPeriodThenTheCompletionScreen) {
     EXPECT_EQ(lines(complete, 1, 6), (std::vector<std::string>{"", "P R O C E S S I N G    C O M P L E T E", "", "",
                                                                "HIT  <---' TO CONTINUE?", ""}));
     EXPECT_EQ(line(complete, 25).substr(0, 5), "1 1 \x1b");
-    EXPECT_EQ(s.line(2), "HEARTHRECKONER            MAIN MENU");
-    expectMenuKeysProgrammed(s);
+    expectMainMenuWithItsKeys(s);
 }
 
 TEST(Amortization, PaperPromptWaitsBeforeTheFirstByte) {
@@ -233,9 +221,8 @@ TEST(Amortization, ChoiceAsksAgainUnlessExactlyOneOrTwo) {
     ScheduleSession back(workedExample);
     back.terminal.functionKey(2);
     back.go();
-    EXPECT_EQ(back.line(2), "HEARTHRECKONER            MAIN MENU");
     EXPECT_EQ(back.port.text(), startupReset);
-    expectMenuKeysProgrammed(back);
+    expectMainMenuWithItsKeys(back);
 }
 
 TEST(Amortization, WithoutAPrinterOnlyTheRefusal) {
@@ -264,8 +251,7 @@ TEST(Amortization, PrinterErrorStopsTheScheduleAndEveryKeyWorksAgain) {
     EXPECT_EQ(lines(s.shownBefore(1), 18, 24),
               (std::vector<std::string>{"", "", "Type in a Capital <Q> to quit printing", "",
                                         "PRINTER NOT READY.  CHECK PAPER AND POWER", "", "Hit <--' to continue ?"}));
-    EXPECT_EQ(s.line(2), "HEARTHRECKONER            MAIN MENU");
-    expectMenuKeysProgrammed(s);
+    expectMainMenuWithItsKeys(s);
 }
 
 TEST(Amortization, OverflowIsShownBeforeTheMainMenu) {
