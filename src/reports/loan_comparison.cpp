@@ -24,6 +24,7 @@ struct LoanTerms {
 
 constexpr std::string_view title = "-----  MORTGAGE LOAN COMPARISON  -----";
 
+// Every column's amount stays below the limit, the highest one (6000 more) too.
 bool amountFitsColumns(Single loanAmount) {
     Single highest = loanAmount + 6000.0f;
     return loanAmount < columnAmountLimit && loanAmount > -columnAmountLimit && highest < columnAmountLimit;
