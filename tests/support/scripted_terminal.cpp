@@ -34,6 +34,19 @@ void ScriptedTerminal::show(const ScreenImage& image) {
         ++cursorsOffScreen_;
 }
 
+ScriptedTerminal& ScriptedTerminal::whenWaited() {
+    keys_.emplace_back(std::nullopt);
+    return *this;
+}
+
+std::deque<KeyEvent> ScriptedTerminal::takeKeysLeft() {
+    std::deque<KeyEvent> left;
+    for (const auto& k : keys_)
+        if (k) left.push_back(*k);
+    keys_.clear();
+    return left;
+}
+
 std::optional<KeyEvent> ScriptedTerminal::nextKey(bool wait) {
     const char here = 0;
     if (firstStack_ == nullptr) firstStack_ = &here;
@@ -41,15 +54,20 @@ std::optional<KeyEvent> ScriptedTerminal::nextKey(bool wait) {
     const auto depth = static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(firstStack_) -
                                                    reinterpret_cast<std::uintptr_t>(&here));
     if (depth > deepestStack_) deepestStack_ = depth;
-    if (wait && keepSnapshots_) snapshots_.push_back(last_);
-    if (keys_.empty() && wait && refill_ && !refill_(*this)) refill_ = nullptr;
+    if (wait) {
+        if (keepSnapshots_) snapshots_.push_back(last_);
+        while (!keys_.empty() && !keys_.front()) keys_.pop_front();
+        if (keys_.empty() && refill_ && !refill_(*this)) refill_ = nullptr;
+    }
     if (keys_.empty()) {
         if (wait) throw ScriptEnded{};
         return std::nullopt;
     }
-    KeyEvent k = keys_.front();
-    keys_.pop_front();
-    ++keysTaken_;
+    std::optional<KeyEvent> k = keys_.front();
+    if (k) {
+        keys_.pop_front();
+        ++keysTaken_;
+    }
     return k;
 }
 

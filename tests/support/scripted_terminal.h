@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +34,9 @@ public:
         return key(KeyEvent::extended(static_cast<std::uint8_t>(scan::f1 + n - 1)));
     }
     ScriptedTerminal& ctrlBreak() { return key(KeyEvent::breakKey()); }
+    // The keys after this are not there for a poll until the program next waits for a key,
+    // as if typed only once it asked: polls during a printout see none of them.
+    ScriptedTerminal& whenWaited();
 
     void show(const ScreenImage& image) override;
     std::optional<KeyEvent> nextKey(bool wait) override;
@@ -52,10 +57,12 @@ public:
     const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
     // The screen during each pause.
     const std::vector<ScreenImage>& pausedScreens() const { return pausedScreens_; }
-    bool keysLeft() const { return !keys_.empty(); }
+    bool keysLeft() const {
+        return std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return k.has_value(); });
+    }
     size_t keysTaken() const { return keysTaken_; }
     // The keys the program has not read yet, taken out of the script.
-    std::deque<KeyEvent> takeKeysLeft() { return std::exchange(keys_, {}); }
+    std::deque<KeyEvent> takeKeysLeft();
 
     // For long runs: called when the program waits and the script is empty; it may
     // type more keys, and answers false to end the script.
@@ -69,7 +76,7 @@ public:
     std::ptrdiff_t deepestStack() const { return deepestStack_; }
 
 private:
-    std::deque<KeyEvent> keys_;
+    std::deque<std::optional<KeyEvent>> keys_;  // nullopt: the hold of whenWaited()
     ScreenImage last_;
     std::vector<ScreenImage> snapshots_;
     std::vector<std::chrono::milliseconds> pauses_;
