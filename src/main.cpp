@@ -2,6 +2,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -9,6 +10,7 @@
 #include "common/program_end.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/printer_port_selection.h"
+#include "platform/signal_watch.h"
 #include "platform/system_clock.h"
 #include "shell/program.h"
 #include "version.h"
@@ -26,6 +28,37 @@ void printHelp() {
         "The printer is chosen with %s=file:PATH | device:PATH | cups | cups:QUEUE | none\n"
         "(unset: /dev/usb/lp0, then /dev/lp0, then the spooler's default queue).\n",
         hr::printerSettingName);
+}
+
+// The signals are the program's from before the screen starts until the
+// printer is finished, so the first ending signal decides the status and no
+// other one cuts the way out short.
+int runOnTerminal(const hr::PortChoice& choice) {
+    hr::SignalWatch signals;
+    std::optional<hr::NcursesTerminal> terminal;
+    try {
+        terminal.emplace(signals);
+    } catch (const hr::UnusableTerminal& e) {
+        std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
+        return hr::exit_status::fatalError;
+    }
+    // The port's waits keep to the terminal: a signal or a break typed ends them.
+    const std::unique_ptr<hr::PrinterPort> port = hr::openPrinterPort(choice, hr::defaultPrinterDevices(), &*terminal);
+    int status = hr::exit_status::confirmedEnd;
+    try {
+        hr::SystemClock clock;
+        hr::Program program(*terminal, *port, clock);
+        program.run();
+    } catch (const hr::ProgramEnd& end) {
+        status = end.exitStatus;
+    } catch (const std::exception& e) {
+        terminal->restore();  // so that the report is readable
+        std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
+        status = hr::exit_status::internalError;
+    }
+    terminal->restore();
+    port->finish();
+    return status;
 }
 
 }  // namespace
@@ -56,23 +89,10 @@ int main(int argc, char** argv) {
         return hr::exit_status::fatalError;
     }
 
-    std::unique_ptr<hr::PrinterPort> port = hr::openPrinterPort(std::get<hr::PortChoice>(setting));
-    int status = hr::exit_status::confirmedEnd;
     try {
-        hr::NcursesTerminal terminal;  // its destructor gives the terminal back on every way out
-        hr::SystemClock clock;
-        hr::Program program(terminal, *port, clock);
-        try {
-            program.run();
-        } catch (const hr::ProgramEnd& end) {
-            status = end.exitStatus;
-        }
-    } catch (const hr::ProgramEnd& end) {
-        status = end.exitStatus;
+        return runOnTerminal(std::get<hr::PortChoice>(setting));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
-        status = hr::exit_status::internalError;
+        return hr::exit_status::internalError;
     }
-    port->finish();
-    return status;
 }

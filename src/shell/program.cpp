@@ -1,6 +1,8 @@
 #include "shell/program.h"
 
 #include "calculators/calculators.h"
+#include "common/exit_status.h"
+#include "platform/wait_watch.h"
 #include "reports/reports.h"
 #include "shell/shell.h"
 #include "shell/utilities.h"
@@ -29,6 +31,11 @@ void Program::run() {
             dispatch(runMainMenu(*this));
         } catch (const RaisedError& error) {
             runErrorRecovery(*this, error);
+        } catch (const BreakDuringWait&) {
+            // Ctrl+C or Ctrl+Break while the printer took no byte: the run ends as line entry ends it.
+            console_.endLine();
+            console_.print("*Break*").endLine();
+            console_.closeConsole(exit_status::afterBreak);
         }
     }
 }

@@ -23,9 +23,14 @@ public:
         return key(KeyEvent::extended(static_cast<std::uint8_t>(scan::f1 + n - 1)));
     }
     ScriptedTerminal& ctrlBreak() { return key(KeyEvent::breakKey()); }
+    // Keys typed together while the program was busy: all of them are in the
+    // terminal the next time the program looks, so a break among them comes
+    // first. Every other key arrives only when the program takes one.
+    ScriptedTerminal& typeAhead(std::vector<KeyEvent> keys);
 
     void show(const ScreenImage& image) override { last_ = image; }
     std::optional<KeyEvent> nextKey(bool wait) override;
+    bool takeHeldBreak() override;
     void beep() override { ++beeps_; }
     void pause(std::chrono::milliseconds length) override {
         pauses_.push_back(length);
@@ -41,10 +46,17 @@ public:
     const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
     // The screen during each pause.
     const std::vector<ScreenImage>& pausedScreens() const { return pausedScreens_; }
-    bool keysLeft() const { return !keys_.empty(); }
+    bool keysLeft() const { return !script_.empty() || !held_.empty(); }
 
 private:
-    std::deque<KeyEvent> keys_;
+    struct Arrival {
+        std::vector<KeyEvent> keys;
+        bool typedAhead = false;
+    };
+    void arrive();
+
+    std::deque<Arrival> script_;
+    std::deque<KeyEvent> held_;  // arrived, not yet taken
     ScreenImage last_;
     std::vector<ScreenImage> snapshots_;
     std::vector<std::chrono::milliseconds> pauses_;
