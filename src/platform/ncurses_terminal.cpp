@@ -41,6 +41,9 @@ constexpr int escapeDelayMs = 25;
 constexpr std::array<short, 8> terminalColorOf = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// Ctrl+Z: the shell's job control stops the program, as it stops any other.
+constexpr wint_t suspendCharacter = 26;
+
 // Our own key codes for sequences we bind; clear of the library's range.
 constexpr int firstOwnKeyCode = 0x1000;
 
@@ -404,6 +407,11 @@ void NcursesTerminal::Session::takeTypedKeys() {
                 continue;
             }
             key = detail::keyFromCode(static_cast<int>(ch), modifiedCodes_);
+        } else if (got == OK && ch == suspendCharacter) {
+            // The terminal is raw, so Ctrl+Z comes as a character: stop as SIGTSTP would.
+            suspend();
+            resize();
+            continue;
         } else if (got == OK) {
             key = detail::keyFromCharacter(ch);
         } else {
