@@ -57,27 +57,27 @@ wait_for '^INVALID INPUT'
 kill -TERM "$(program_pid)"
 expect_end 143 'TERM in a pause'
 
-# SIGHUP while a long schedule prints to a printer that reads slowly.
+# SIGHUP while a long schedule prints, held back by a printer that takes no more once its
+# pipe is full (opened for reading and writing, so it has a reader that never reads).
 tm kill-server
-SOCKET="$SOCKET-slow"
-fifo="$WORKDIR/slow.fifo"
+SOCKET="$SOCKET-held"
+fifo="$WORKDIR/held.fifo"
 mkfifo "$fifo"
-( exec 3<"$fifo"; while head -c 64 <&3 >/dev/null; do sleep 0.01; done ) &
-reader=$!
-trap 'kill $reader 2>/dev/null; cleanup' EXIT
+exec 3<>"$fifo"
 start_shell "HEARTHRECKONER_PRINTER=file:$fifo"
 run_program n y
 keys Enter
 wait_for 'MAIN MENU'
 keys F6
 wait_for 'ENTER INITIAL DEBT \?'
-keys 100000 Enter 10 Enter 30 Enter
+keys 12000 Enter 0 Enter 1000 Enter
 wait_for 'YOUR PAYMENT WOULD BE'
 keys F1
 wait_for 'BEGIN PRINTING'
 keys Enter
 wait_for 'Capital <Q>'
-sleep 0.3
+sleep 0.5
 kill -HUP "$(program_pid)"
 expect_end 129 'HUP in a printout'
+exec 3>&-
 echo ok
