@@ -5,12 +5,14 @@
 #include <string_view>
 #include <variant>
 
+#include <unistd.h>
+
 #include "common/exit_status.h"
 #include "common/program_end.h"
+#include "main_menu_table.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/printer_port_selection.h"
 #include "platform/system_clock.h"
-#include "main_menu_table.h"
 #include "shell/program.h"
 #include "version.h"
 
@@ -24,8 +26,17 @@ void printHelp() {
         "interest, buyer qualification, a column adder, and printed forms for clients.\n"
         "It needs an 80x25 terminal and is driven by the keys F1 to F10.\n"
         "\n"
-        "The printer is chosen with %s=file:PATH | device:PATH | cups | cups:QUEUE | none\n"
-        "(unset: /dev/usb/lp0, then /dev/lp0, then the spooler's default queue).\n",
+        "The printer is chosen with\n"
+        "  %s=file:PATH | device:PATH | cups | cups:QUEUE | pdf:DIR | none\n"
+        "  file:PATH    appends the printer's bytes to PATH\n"
+        "  device:PATH  writes them to a printer device such as /dev/usb/lp0\n"
+        "  cups         prints each form as a job on the spooler's default queue\n"
+        "  cups:QUEUE   the same on that queue\n"
+        "  pdf:DIR      writes each form as a PDF file in DIR\n"
+        "  none         no printer\n"
+        "Unset: /dev/usb/lp0, then /dev/lp0, then the spooler's default queue, else PDF\n"
+        "files in hearthreckoner/ in your documents folder (XDG_DOCUMENTS_DIR, else\n"
+        "~/Documents), made at the first form.\n",
         hr::printerSettingName);
 }
 
@@ -57,7 +68,8 @@ int main(int argc, char** argv) {
         return hr::exit_status::fatalError;
     }
 
-    std::unique_ptr<hr::PrinterPort> port = hr::openPrinterPort(std::get<hr::PortChoice>(setting));
+    auto [port, notice] = hr::openPrinterPort(std::get<hr::PortChoice>(setting), hr::PortPlaces::ofThisProgram());
+    if (!notice.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", notice.c_str());
     int status = hr::exit_status::confirmedEnd;
     try {
         hr::NcursesTerminal terminal;  // its destructor gives the terminal back on every way out
@@ -75,5 +87,7 @@ int main(int argc, char** argv) {
         status = hr::exit_status::internalError;
     }
     port->finish();
+    // The screen has been drawn over the notice: say it again under the last screen.
+    if (!notice.empty() && ::isatty(STDERR_FILENO)) std::fprintf(stderr, "hearthreckoner: %s\n", notice.c_str());
     return status;
 }

@@ -20,11 +20,13 @@
 #include "platform/no_printer_port.h"
 #include "platform/printer_port_selection.h"
 #include "support/checks.h"
+#include "support/port_places.h"
 
 namespace hr {
 namespace {
 
 using test::flags;
+using test::testPlaces;
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
@@ -73,6 +75,7 @@ TEST(PrinterPortSelection, ReadsEveryKnownForm) {
         {"file:/tmp/out.prn", {Kind::file, "/tmp/out.prn"}},
         {"file:relative:with:colons", {Kind::file, "relative:with:colons"}},
         {"device:/dev/usb/lp0", {Kind::device, "/dev/usb/lp0"}},
+        {"pdf:/home/agent/forms", {Kind::pdf, "/home/agent/forms"}},
     };
     for (const auto& c : cases) {
         const auto parsed = parsePrinterSetting(c.value);
@@ -82,14 +85,15 @@ TEST(PrinterPortSelection, ReadsEveryKnownForm) {
 }
 
 TEST(PrinterPortSelection, RefusesOtherValuesWithOneLineNamingTheForms) {
-    for (const std::string value : {"", "file:", "device:", "cups:", "None", "CUPS", " none", "file", "lpt1",
-                                    "printer:/dev/lp0", "none\nfile:/etc/passwd"}) {
+    for (const std::string value : {"", "file:", "device:", "cups:", "pdf:", "PDF:/tmp", "None", "CUPS", " none",
+                                    "file", "lpt1", "printer:/dev/lp0", "none\nfile:/etc/passwd"}) {
         const auto parsed = parsePrinterSetting(value);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << value;
         const std::string& message = std::get<std::string>(parsed);
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         EXPECT_NE(message.find("HEARTHRECKONER_PRINTER"), std::string::npos) << message;
-        EXPECT_NE(message.find("file:PATH, device:PATH, cups, cups:QUEUE or none"), std::string::npos) << message;
+        EXPECT_NE(message.find("file:PATH, device:PATH, cups, cups:QUEUE, pdf:DIR or none"), std::string::npos)
+            << message;
     }
 }
 
@@ -103,16 +107,22 @@ TEST(PrinterPortSelection, UnreachablePrinterGivesUnavailablePortForTheRun) {
              PortChoice{Kind::device, (dir.path / "missing").string()},
              PortChoice{Kind::device, (dir.path / "plain").string()},
              PortChoice{Kind::device, dir.fifo("unread").string()},
+             PortChoice{Kind::pdf, (dir.path / "missing").string()},
+             PortChoice{Kind::pdf, (dir.path / "plain").string()},
          }) {
-        EXPECT_FALSE(openPrinterPort(choice)->available()) << choice.target;
+        const OpenedPort opened = openPrinterPort(choice, testPlaces());
+        EXPECT_FALSE(opened.port->available()) << choice.target;
+        EXPECT_EQ(opened.notice, "") << choice.target;
     }
 }
 
 TEST(PrinterPortSelection, UnsetTakesTheFirstPrinterDeviceThatExists) {
     TempDir dir;
     std::ofstream(dir.path / "plain") << "x";
-    const auto port = openPrinterPort(PortChoice{Kind::automatic, ""},
-                                      {(dir.path / "missing").string(), (dir.path / "plain").string(), "/dev/null"});
+    const auto port =
+        openPrinterPort(PortChoice{Kind::automatic, ""},
+                        testPlaces({(dir.path / "missing").string(), (dir.path / "plain").string(), "/dev/null"}))
+            .port;
     EXPECT_NE(dynamic_cast<DevicePrinterPort*>(port.get()), nullptr);
     EXPECT_TRUE(port->available());
     EXPECT_EQ(defaultPrinterDevices(), (std::vector<std::string>{"/dev/usb/lp0", "/dev/lp0"}));
@@ -121,7 +131,8 @@ TEST(PrinterPortSelection, UnsetTakesTheFirstPrinterDeviceThatExists) {
 TEST(PrinterPortSelection, FileChoiceAppendsToTheFile) {
     TempDir dir;
     const auto path = dir.path / "out.prn";
-    const auto port = openPrinterPort(std::get<PortChoice>(parsePrinterSetting("file:" + path.string())));
+    const auto port =
+        openPrinterPort(std::get<PortChoice>(parsePrinterSetting("file:" + path.string())), testPlaces()).port;
     ASSERT_TRUE(port->available());
     for (const std::uint8_t b : Bytes{27, 64, 13, 10}) EXPECT_EQ(flags(port->send(b)), "ok");
     EXPECT_EQ(readAll(path), (Bytes{27, 64, 13, 10}));

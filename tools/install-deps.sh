@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev libgmock-dev libcups2-dev cups tmux)
+# The spooler and PDF ports' libraries, a monospace font for the PDF files, the PDF
+# printer driver and the PDF tools for their tests.
+packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libcups2-dev cups tmux
+  libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core printer-driver-cups-pdf poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
