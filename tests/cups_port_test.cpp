@@ -247,10 +247,22 @@ private:
             fs::create_directories(made);
             ::chmod(made.c_str(), 01777);
         }
+        // The driver's A4 queue, and one whose default paper is letter.
         fs::copy_file(pdfPpd, dir_ / "ppd" / "pdf.ppd");
+        std::ifstream a4(pdfPpd);
+        std::ofstream letter(dir_ / "ppd" / "pdf-letter.ppd");
+        for (std::string line; std::getline(a4, line);) {
+            for (const char* keyword : {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"}) {
+                if (line == "*Default" + std::string(keyword) + ": A4")
+                    line = "*Default" + std::string(keyword) + ": Letter";
+            }
+            letter << line << "\n";
+        }
         // Text read back from the PDF needs the driver's cairo renderer.
-        printers << "<Printer pdf>\nDeviceURI cups-pdf:/\nState Idle\nType 4\nAccepting Yes\nShared No\n"
-                 << "Option pdftops-renderer pdftocairo\n</Printer>\n";
+        for (const char* name : {"pdf", "pdf-letter"}) {
+            printers << "<Printer " << name << ">\nDeviceURI cups-pdf:/\nState Idle\nType 4\nAccepting Yes\n"
+                     << "Shared No\nOption pdftops-renderer pdftocairo\n</Printer>\n";
+        }
     }
 
     static std::string queue(const char* tag, const char* name, const std::string& device, const char* state,
@@ -459,13 +471,14 @@ TEST_F(CupsPort, SelectionFindsQueuesAndTheDefault) {
 }
 
 // The forms a page printer gets through the PDF printer driver: one sheet
-// each, no blank sheet, the name as typed.
+// each, no blank sheet, the name as typed, the form where the paper has room.
 TEST_F(CupsPort, PagePrinterPrintsEachFormOnItsOwnSheetsAndNothingAfter) {
     if (!server_->pdfSkipReason().empty()) GTEST_SKIP() << "no PDF queue: " << server_->pdfSkipReason();
     if (!test::havePdfTools()) GTEST_SKIP() << "pdftotext and pdfinfo are not installed (poppler-utils)";
     std::vector<std::string> memo{"", "            APPLYING FOR YOUR MORTGAGE LOAN", "", "Client: M\x81ller"};
-    for (int i = 5; i <= 62; ++i)
+    for (int i = 5; i <= 62; ++i) {
         memo.push_back(i % 4 == 0 ? "" : "  " + std::to_string(i) + ". Bring item " + std::to_string(i));
+    }
     std::vector<std::string> fullPage;
     for (int i = 1; i <= 66; ++i) fullPage.push_back(std::to_string(i) + std::string(76, i % 2 ? '-' : '=') + "|");
     const auto bytesOfForm = [](const std::vector<std::string>& lines, int formFeeds) {
@@ -474,31 +487,42 @@ TEST_F(CupsPort, PagePrinterPrintsEachFormOnItsOwnSheetsAndNothingAfter) {
         for (int i = 0; i < formFeeds; ++i) bytes += "\x0c\r\n";
         return bytesOf(bytes);
     };
+    // Prints on the queue and gives the PDF files the driver made of it.
+    const auto print = [&](const char* queue, const Bytes& bytes) {
+        const auto before = server_->jobCount(CUPS_WHICHJOBS_COMPLETED);
+        CupsPrinterPort port(queue, 10s);
+        EXPECT_TRUE(port.available()) << queue;
+        EXPECT_EQ(flags(sendAll(port, resetBytes)), "ok");
+        EXPECT_EQ(flags(sendAll(port, bytes)), "ok");
+        for (const auto giveUp = std::chrono::steady_clock::now() + 60s;
+             server_->jobCount(CUPS_WHICHJOBS_COMPLETED) == before && std::chrono::steady_clock::now() < giveUp;) {
+            std::this_thread::sleep_for(100ms);
+        }
+        // Moved out of the driver's folder, so that the next form's are the only ones there.
+        std::vector<fs::path> pdfs;
+        for (const auto& entry : fs::directory_iterator(server_->pdfOutput())) {
+            pdfs.push_back(server_->pdfOutput().parent_path() / entry.path().filename());
+            fs::rename(entry.path(), pdfs.back());
+        }
+        return pdfs;
+    };
+    // The driver's paper has no margins: the form at 10 and 6 to the inch, centred.
+    constexpr test::FormGrid a4{.left = 9.49, .top = 25, .cellWidth = 7.2, .lineHeight = 12};
+    constexpr test::FormGrid letter{.left = 18, .top = 0, .cellWidth = 7.2, .lineHeight = 12};
 
-    CupsPrinterPort port("pdf", 10s);
-    ASSERT_TRUE(port.available());
-    const int completedBefore = server_->jobCount(CUPS_WHICHJOBS_COMPLETED);
-    EXPECT_EQ(flags(sendAll(port, resetBytes)), "ok");
-    EXPECT_EQ(flags(sendAll(port, bytesOfForm(memo, 2))), "ok");
-    EXPECT_EQ(flags(sendAll(port, bytesOfForm(fullPage, 1))), "ok");
-    const auto giveUp = std::chrono::steady_clock::now() + 60s;
-    while (server_->jobCount(CUPS_WHICHJOBS_COMPLETED) < completedBefore + 2 &&
-           std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(100ms);
-    }
-    std::vector<fs::path> pdfs;
-    for (const auto& entry : fs::directory_iterator(server_->pdfOutput())) pdfs.push_back(entry.path());
-    std::ranges::sort(pdfs);
-    ASSERT_EQ(pdfs.size(), 2u) << "one file for each form, no more";
-
+    const auto memoPdfs = print("pdf", bytesOfForm(memo, 2));
+    ASSERT_EQ(memoPdfs.size(), 1u) << "one file for the form, none for its second form feed";
     memo[3] = "Client: M\u00fcller";
     while (memo.back().empty()) memo.pop_back();
-    EXPECT_EQ(test::pdfPageCount(pdfs[0]), 1);
-    // The driver's A4 has no margins: the form at 10 and 6 to the inch, centred.
-    constexpr test::FormGrid grid{.left = 9.49, .top = 25, .cellWidth = 7.2, .lineHeight = 12};
-    EXPECT_EQ(test::pdfPageLines(pdfs[0], 1, grid), memo);
-    EXPECT_EQ(test::pdfPageCount(pdfs[1]), 1);
-    EXPECT_EQ(test::pdfPageLines(pdfs[1], 1, grid), fullPage);
+    EXPECT_EQ(test::pdfPageCount(memoPdfs[0]), 1);
+    EXPECT_EQ(test::pdfPageLines(memoPdfs[0], 1, a4), memo);
+
+    for (const auto& [queue, grid] : {std::pair{"pdf", a4}, {"pdf-letter", letter}}) {
+        const auto pagePdfs = print(queue, bytesOfForm(fullPage, 1));
+        ASSERT_EQ(pagePdfs.size(), 1u) << queue;
+        EXPECT_EQ(test::pdfPageCount(pagePdfs[0]), 1) << queue;
+        EXPECT_EQ(test::pdfPageLines(pagePdfs[0], 1, grid), fullPage) << queue;
+    }
 }
 
 // With no spooler, an unset variable prints PDF files into the documents

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -136,6 +138,63 @@ TEST(PrinterPortSelection, FileChoiceAppendsToTheFile) {
     ASSERT_TRUE(port->available());
     for (const std::uint8_t b : Bytes{27, 64, 13, 10}) EXPECT_EQ(flags(port->send(b)), "ok");
     EXPECT_EQ(readAll(path), (Bytes{27, 64, 13, 10}));
+}
+
+// Sets environment variables for one scope, and puts back what was there.
+class Environment {
+public:
+    ~Environment() {
+        for (const auto& [name, old] : saved_) {
+            if (old) {
+                ::setenv(name.c_str(), old->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+    void set(const std::string& name, const std::optional<std::string>& value) {
+        if (!saved_.contains(name)) {
+            const char* old = std::getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) {
+            ::setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(PrinterPortSelection, UnsetPdfFolderIsHearthreckonerInTheUsersDocumentsFolder) {
+    TempDir home;
+    const std::string h = home.path.string();
+    const struct {
+        std::optional<std::string> documentsVariable;
+        std::optional<std::string> userDirsLine;
+        std::string folder;
+    } cases[] = {
+        {"/srv/docs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", "/srv/docs/hearthreckoner"},
+        {"relative/docs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", h + "/Dokumente/hearthreckoner"},
+        {std::nullopt, "XDG_DOCUMENTS_DIR=\"/data/papers\"", "/data/papers/hearthreckoner"},
+        {std::nullopt, "# XDG_DOCUMENTS_DIR=\"/commented/out\"", h + "/Documents/hearthreckoner"},
+        {std::nullopt, std::nullopt, h + "/Documents/hearthreckoner"},
+    };
+    for (const auto& c : cases) {
+        Environment environment;
+        environment.set("HOME", h);
+        environment.set("XDG_CONFIG_HOME", h + "/config");
+        environment.set("XDG_DOCUMENTS_DIR", c.documentsVariable);
+        std::filesystem::remove_all(home.path / "config");
+        if (c.userDirsLine) {
+            std::filesystem::create_directories(home.path / "config");
+            std::ofstream(home.path / "config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                                   << *c.userDirsLine << "\n";
+        }
+        EXPECT_EQ(defaultPdfDirectory(), c.folder) << c.userDirsLine.value_or("no user-dirs.dirs");
+    }
 }
 
 // --- file: ---
