@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include <unistd.h>
+
 #include "common/exit_status.h"
 #include "common/program_end.h"
 #include "main_menu_table.h"
@@ -26,8 +28,17 @@ void printHelp() {
         "interest, buyer qualification, a column adder, and printed forms for clients.\n"
         "It needs an 80x25 terminal and is driven by the keys F1 to F10.\n"
         "\n"
-        "The printer is chosen with %s=file:PATH | device:PATH | cups | cups:QUEUE | none\n"
-        "(unset: /dev/usb/lp0, then /dev/lp0, then the spooler's default queue).\n",
+        "The printer is chosen with\n"
+        "  %s=file:PATH | device:PATH | cups | cups:QUEUE | pdf:DIR | none\n"
+        "  file:PATH    appends the printer's bytes to PATH\n"
+        "  device:PATH  writes them to a printer device such as /dev/usb/lp0\n"
+        "  cups         prints each form as a job on the spooler's default queue\n"
+        "  cups:QUEUE   the same on that queue\n"
+        "  pdf:DIR      writes each form as a PDF file in DIR\n"
+        "  none         no printer\n"
+        "Unset: /dev/usb/lp0, then /dev/lp0, then the spooler's default queue, else PDF\n"
+        "files in hearthreckoner/ in your documents folder (XDG_DOCUMENTS_DIR, else\n"
+        "~/Documents), made at the first form.\n",
         hr::printerSettingName);
 }
 
@@ -44,7 +55,7 @@ int runOnTerminal(const hr::PortChoice& choice) {
         return hr::exit_status::fatalError;
     }
     // The port's waits keep to the terminal: a signal or a break typed ends them.
-    const std::unique_ptr<hr::PrinterPort> port = hr::openPrinterPort(choice, hr::defaultPrinterDevices(), &*terminal);
+    auto [port, notice] = hr::openPrinterPort(choice, hr::PortPlaces::ofThisProgram(), &*terminal);
     int status = hr::exit_status::confirmedEnd;
     try {
         hr::SystemClock clock;
@@ -63,6 +74,8 @@ int runOnTerminal(const hr::PortChoice& choice) {
     terminal->stopWatching();
     port->finish();
     terminal->restore();
+    // Why the printer was unavailable all along (a module or a library not installed).
+    if (!notice.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", notice.c_str());
     return status;
 }
 

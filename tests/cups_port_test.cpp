@@ -1,10 +1,14 @@
 // The spooler port against a real CUPS server that the test starts itself:
 // its own configuration, spool and socket in a temporary directory, raw
 // queues whose device is socket://127.0.0.1:PORT, and a listener of the
-// test's own on that port that keeps each job's bytes.
+// test's own on that port that keeps each job's bytes. Where the PDF printer
+// driver is installed, a queue of it too, writing its PDF files into the
+// temporary directory: the server runs in a mount namespace of its own in
+// which the driver's configuration file is the test's.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,6 +31,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -40,11 +46,16 @@
 #include "platform/printer_port_selection.h"
 #include "platform/wait_watch.h"
 #include "support/checks.h"
+#include "support/pdf_reading.h"
+#include "support/port_places.h"
 
 namespace hr {
 namespace {
 
+namespace fs = std::filesystem;
 using test::flags;
+using test::testPlaces;
+using Kind = PortChoice::Kind;
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
@@ -161,18 +172,44 @@ public:
 
     const std::string& skipReason() const { return skipReason_; }
     std::string socketPath() const { return (dir_ / "cups.sock").string(); }
+    // Empty when the PDF queue is there.
+    const std::string& pdfSkipReason() const { return pdfSkipReason_; }
+    fs::path pdfOutput() const { return dir_ / "pdf-out"; }
     JobListener& listener() { return listener_; }
 
     // Every job the server has seen, finished or not.
-    int jobCount() const {
+    int jobCount(int which = CUPS_WHICHJOBS_ALL) const {
         cups_job_t* jobs = nullptr;
-        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, which);
         cupsFreeJobs(count, jobs);
         return count;
     }
 
 private:
     static constexpr const char* cupsd = "/usr/sbin/cupsd";
+    static constexpr const char* pdfBackend = "/usr/lib/cups/backend/cups-pdf";
+    static constexpr const char* pdfDriverConf = "/etc/cups/cups-pdf.conf";
+    static constexpr const char* pdfPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd";
+
+    // Puts the test's configuration over the PDF driver's, for this process only.
+    static bool ownPdfDriverConf(const char* conf) {
+        return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount(conf, pdfDriverConf, nullptr, MS_BIND, nullptr) == 0;
+    }
+
+    // Whether the server can be given a PDF queue that writes only here.
+    std::string pdfQueueProblem(const std::string& conf) const {
+        for (const char* path : {pdfBackend, pdfDriverConf, pdfPpd, "/usr/bin/gs"}) {
+            if (::access(path, F_OK) != 0) return std::string(path) + " is missing (printer-driver-cups-pdf)";
+        }
+        const pid_t probe = ::fork();
+        if (probe == 0) ::_exit(ownPdfDriverConf(conf.c_str()) ? 0 : 1);
+        int status = 1;
+        if (probe < 0 || ::waitpid(probe, &status, 0) != probe || status != 0) {
+            return "no mount namespace for the PDF driver's configuration";
+        }
+        return {};
+    }
 
     void writeConfiguration() {
         for (const char* sub : {"spool", "tmp", "cache", "state", "log", "ppd"}) {
@@ -196,9 +233,39 @@ private:
         files << "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nSystemGroup root\nFileDevice No\n";
         // Queues without a driver are raw: the bytes reach the device unchanged.
         const std::string device = "socket://127.0.0.1:" + std::to_string(listener_.port());
-        std::ofstream(dir_ / "printers.conf") << queue("DefaultPrinter", "lineprinter", device, "Idle", "")
-                                              << queue("Printer", "empty", device, "Idle", "media-empty-error")
-                                              << queue("Printer", "stopped", device, "Stopped", "");
+        std::ofstream printers(dir_ / "printers.conf");
+        printers << queue("DefaultPrinter", "lineprinter", device, "Idle", "")
+                 << queue("Printer", "empty", device, "Idle", "media-empty-error")
+                 << queue("Printer", "stopped", device, "Stopped", "");
+
+        // The filters run as lp and need a place for their temporary files.
+        ::chmod((dir_ / "tmp").c_str(), 01777);
+        const std::string pdfConf = (dir_ / "cups-pdf.conf").string();
+        std::ofstream(pdfConf) << "Out " << pdfOutput().string() << "\nAnonDirName " << pdfOutput().string()
+                               << "\nSpool " << (dir_ / "cups-pdf-spool").string() << "\nLog "
+                               << (dir_ / "log").string() << "\nGrp root\nLabel 1\n";
+        pdfSkipReason_ = pdfQueueProblem(pdfConf);
+        if (!pdfSkipReason_.empty()) return;
+        for (const fs::path& made : {pdfOutput(), dir_ / "cups-pdf-spool"}) {
+            fs::create_directories(made);
+            ::chmod(made.c_str(), 01777);
+        }
+        // The driver's A4 queue, and one whose default paper is letter.
+        fs::copy_file(pdfPpd, dir_ / "ppd" / "pdf.ppd");
+        std::ifstream a4(pdfPpd);
+        std::ofstream letter(dir_ / "ppd" / "pdf-letter.ppd");
+        for (std::string line; std::getline(a4, line);) {
+            for (const char* keyword : {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"}) {
+                if (line == "*Default" + std::string(keyword) + ": A4")
+                    line = "*Default" + std::string(keyword) + ": Letter";
+            }
+            letter << line << "\n";
+        }
+        // Text read back from the PDF needs the driver's cairo renderer.
+        for (const char* name : {"pdf", "pdf-letter"}) {
+            printers << "<Printer " << name << ">\nDeviceURI cups-pdf:/\nState Idle\nType 4\nAccepting Yes\n"
+                     << "Shared No\nOption pdftops-renderer pdftocairo\n</Printer>\n";
+        }
     }
 
     static std::string queue(const char* tag, const char* name, const std::string& device, const char* state,
@@ -215,11 +282,14 @@ private:
         const std::string files = (dir_ / "cups-files.conf").string();
         const std::string log = (dir_ / "log" / "cupsd.out").string();
         const pid_t parent = ::getpid();
+        const std::string pdfConf = (dir_ / "cups-pdf.conf").string();
+        const bool withPdfQueue = pdfSkipReason_.empty();
         pid_ = ::fork();
         if (pid_ == 0) {
             // Never outlive the test run.
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             if (::getppid() != parent) ::_exit(127);
+            if (withPdfQueue && !ownPdfDriverConf(pdfConf.c_str())) ::_exit(127);
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out >= 0) {
                 ::dup2(out, 1);
@@ -275,7 +345,17 @@ private:
     std::filesystem::path dir_;
     pid_t pid_ = -1;
     std::string skipReason_;
+    std::string pdfSkipReason_ = "not set up";
 };
+
+PortStatus sendAll(PrinterPort& port, const Bytes& bytes) {
+    PortStatus last;
+    for (const std::uint8_t b : bytes) {
+        last = port.send(b);
+        if (last.timeout || last.ioError) break;
+    }
+    return last;
+}
 
 class CupsPort : public ::testing::Test {
 protected:
@@ -291,21 +371,12 @@ protected:
         if (!server_->skipReason().empty()) GTEST_SKIP() << "no private CUPS server: " << server_->skipReason();
     }
 
-    static PortStatus sendAll(PrinterPort& port, const Bytes& bytes) {
-        PortStatus last;
-        for (const std::uint8_t b : bytes) {
-            last = port.send(b);
-            if (last.timeout || last.ioError) break;
-        }
-        return last;
-    }
-
     static JobListener& listener() { return server_->listener(); }
 
     static inline std::unique_ptr<PrivateCupsServer> server_;
 };
 
-TEST_F(CupsPort, EachFormIsOneJobAndTheResetRidesWithTheFirst) {
+TEST_F(CupsPort, EachFormIsOneJobOfTheTextItPrints) {
     CupsPrinterPort port("lineprinter", 10s);
     ASSERT_TRUE(port.available());
     const int jobsBefore = server_->jobCount();
@@ -317,18 +388,19 @@ TEST_F(CupsPort, EachFormIsOneJobAndTheResetRidesWithTheFirst) {
     EXPECT_EQ(server_->jobCount(), jobsBefore) << "no job before the form-feed line is complete";
     EXPECT_EQ(flags(port.send(first.back())), "ok");
     EXPECT_EQ(server_->jobCount(), jobsBefore + 1);
+    // The reset prints nothing, and the job ends with the last line of the form.
+    EXPECT_EQ(listener().nextJob(30s), bytesOf("LOAN AMORTIZATION\n  1   512.33"));
 
-    Bytes expected = resetBytes;
-    expected.insert(expected.end(), first.begin(), first.end());
-    EXPECT_EQ(listener().nextJob(30s), expected);
+    // The memo's second form-feed line makes no job of its own; the name is in UTF-8.
+    EXPECT_EQ(flags(sendAll(port, bytesOf("Client: M\x81ller \xb3\r\n\x0c\r\n\x0c\r\n"))), "ok");
+    EXPECT_EQ(listener().nextJob(30s), bytesOf("Client: M\u00fcller \u2502"));
 
-    // A form feed inside a line does not end the job; only the form-feed line does.
-    const Bytes second = bytesOf(
-        "\x0e"
-        "CLOSING COSTS\x0c more\r\n\x0c\r\n");
-    EXPECT_EQ(flags(sendAll(port, second)), "ok");
-    EXPECT_EQ(listener().nextJob(30s), second);
-    EXPECT_EQ(server_->jobCount(), jobsBefore + 2);
+    // A form feed inside a line starts a sheet but ends no job; double width is written once.
+    EXPECT_EQ(flags(sendAll(port, bytesOf("\x0e"
+                                          "CLOSING COSTS\x0c more\r\n\x0c\r\n"))),
+              "ok");
+    EXPECT_EQ(listener().nextJob(30s), bytesOf("CLOSING COSTS\f more"));
+    EXPECT_EQ(server_->jobCount(), jobsBefore + 3);
 }
 
 TEST_F(CupsPort, ResetAloneNeverBecomesAJobButAnUnfinishedFormDoesAtTheEnd) {
@@ -348,7 +420,7 @@ TEST_F(CupsPort, ResetAloneNeverBecomesAJobButAnUnfinishedFormDoesAtTheEnd) {
     EXPECT_EQ(flags(sendAll(port, unfinished)), "ok");
     port.finish();
     EXPECT_EQ(server_->jobCount(), jobsBefore + 1);
-    EXPECT_EQ(listener().nextJob(30s), unfinished);
+    EXPECT_EQ(listener().nextJob(30s), bytesOf("MEMO\nBring your W-2 forms"));
 }
 
 TEST_F(CupsPort, QueueStateMapsToPrinterErrorsAndTheFormIsNotQueued) {
@@ -433,24 +505,111 @@ TEST_F(CupsPort, AWaitForTheSpoolerEndsAsTheWatchSaysAndTheFormIsNotTriedAgain) 
 }
 
 TEST_F(CupsPort, SelectionFindsQueuesAndTheDefault) {
-    const auto named = openPrinterPort(PortChoice{PortChoice::Kind::cups, "lineprinter"});
-    EXPECT_TRUE(named->available());
-    EXPECT_FALSE(openPrinterPort(PortChoice{PortChoice::Kind::cups, "no-such-queue"})->available());
+    const PortPlaces places = testPlaces({"/nonexistent/lp0"});
+    EXPECT_TRUE(openPrinterPort(PortChoice{Kind::cups, "lineprinter"}, places).port->available());
+    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::cups, "no-such-queue"}, places).port->available());
 
-    for (const PortChoice& choice :
-         {PortChoice{PortChoice::Kind::cups, ""}, PortChoice{PortChoice::Kind::automatic, ""}}) {
-        const auto port = openPrinterPort(choice, {"/nonexistent/lp0"});
-        const auto* spooler = dynamic_cast<CupsPrinterPort*>(port.get());
-        ASSERT_NE(spooler, nullptr);
-        EXPECT_EQ(spooler->queueName(), "lineprinter");
+    // The default queue, asked for or by an unset variable, is the one that prints.
+    for (const PortChoice& choice : {PortChoice{Kind::cups, ""}, PortChoice{Kind::automatic, ""}}) {
+        const OpenedPort opened = openPrinterPort(choice, places);
+        ASSERT_TRUE(opened.port->available());
+        EXPECT_EQ(opened.notice, "");
+        EXPECT_EQ(flags(sendAll(*opened.port, bytesOf("DEFAULT\r\n\x0c\r\n"))), "ok");
+        EXPECT_EQ(listener().nextJob(30s), bytesOf("DEFAULT"));
     }
 
-    // No spooler at all: nothing to print on.
+    // No spooler at all, and no PDF folder: nothing to print on.
     const std::string missing = server_->socketPath() + ".gone";
     cupsSetServer(missing.c_str());
-    EXPECT_FALSE(openPrinterPort(PortChoice{PortChoice::Kind::cups, "lineprinter"})->available());
-    EXPECT_FALSE(openPrinterPort(PortChoice{PortChoice::Kind::automatic, ""}, {})->available());
+    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::cups, "lineprinter"}, places).port->available());
+    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::automatic, ""}, places).port->available());
     cupsSetServer(server_->socketPath().c_str());
+}
+
+// The forms a page printer gets through the PDF printer driver: one sheet
+// each, no blank sheet, the name as typed, the form where the paper has room.
+TEST_F(CupsPort, PagePrinterPrintsEachFormOnItsOwnSheetsAndNothingAfter) {
+    if (!server_->pdfSkipReason().empty()) GTEST_SKIP() << "no PDF queue: " << server_->pdfSkipReason();
+    if (!test::havePdfTools()) GTEST_SKIP() << "pdftotext and pdfinfo are not installed (poppler-utils)";
+    std::vector<std::string> memo{"", "            APPLYING FOR YOUR MORTGAGE LOAN", "", "Client: M\x81ller"};
+    for (int i = 5; i <= 62; ++i) {
+        memo.push_back(i % 4 == 0 ? "" : "  " + std::to_string(i) + ". Bring item " + std::to_string(i));
+    }
+    std::vector<std::string> fullPage;
+    for (int i = 1; i <= 66; ++i) fullPage.push_back(std::to_string(i) + std::string(76, i % 2 ? '-' : '=') + "|");
+    const auto bytesOfForm = [](const std::vector<std::string>& lines, int formFeeds) {
+        std::string bytes;
+        for (const std::string& line : lines) bytes += line + "\r\n";
+        for (int i = 0; i < formFeeds; ++i) bytes += "\x0c\r\n";
+        return bytesOf(bytes);
+    };
+    // Prints on the queue and gives the PDF files the driver made of it.
+    const auto print = [&](const char* queue, const Bytes& bytes) {
+        const auto before = server_->jobCount(CUPS_WHICHJOBS_COMPLETED);
+        CupsPrinterPort port(queue, 10s);
+        EXPECT_TRUE(port.available()) << queue;
+        EXPECT_EQ(flags(sendAll(port, resetBytes)), "ok");
+        EXPECT_EQ(flags(sendAll(port, bytes)), "ok");
+        for (const auto giveUp = std::chrono::steady_clock::now() + 60s;
+             server_->jobCount(CUPS_WHICHJOBS_COMPLETED) == before && std::chrono::steady_clock::now() < giveUp;) {
+            std::this_thread::sleep_for(100ms);
+        }
+        // Moved out of the driver's folder, so that the next form's are the only ones there.
+        std::vector<fs::path> pdfs;
+        for (const auto& entry : fs::directory_iterator(server_->pdfOutput())) {
+            pdfs.push_back(server_->pdfOutput().parent_path() / entry.path().filename());
+            fs::rename(entry.path(), pdfs.back());
+        }
+        return pdfs;
+    };
+    // The driver's paper has no margins: the form at 10 and 6 to the inch, centred.
+    constexpr test::FormGrid a4{.left = 9.49, .top = 25, .cellWidth = 7.2, .lineHeight = 12};
+    constexpr test::FormGrid letter{.left = 18, .top = 0, .cellWidth = 7.2, .lineHeight = 12};
+
+    const auto memoPdfs = print("pdf", bytesOfForm(memo, 2));
+    ASSERT_EQ(memoPdfs.size(), 1u) << "one file for the form, none for its second form feed";
+    memo[3] = "Client: M\u00fcller";
+    while (memo.back().empty()) memo.pop_back();
+    EXPECT_EQ(test::pdfPageCount(memoPdfs[0]), 1);
+    EXPECT_EQ(test::pdfPageLines(memoPdfs[0], 1, a4), memo);
+
+    for (const auto& [queue, grid] : {std::pair{"pdf", a4}, {"pdf-letter", letter}}) {
+        const auto pagePdfs = print(queue, bytesOfForm(fullPage, 1));
+        ASSERT_EQ(pagePdfs.size(), 1u) << queue;
+        EXPECT_EQ(test::pdfPageCount(pagePdfs[0]), 1) << queue;
+        EXPECT_EQ(test::pdfPageLines(pagePdfs[0], 1, grid), fullPage) << queue;
+    }
+}
+
+// With no spooler, an unset variable prints PDF files into the documents
+// folder, made at the first form.
+TEST(PrinterPortSelectionWithoutSpooler, UnsetPrintsPdfFilesIntoTheDocumentsFolder) {
+    if (!test::havePdfTools()) GTEST_SKIP() << "pdftotext and pdfinfo are not installed (poppler-utils)";
+    std::string pattern = (fs::temp_directory_path() / "hr-docs-XXXXXX").string();
+    const fs::path home = ::mkdtemp(pattern.data());
+    const std::string noSpooler = (home / "no-spooler.sock").string();
+    cupsSetServer(noSpooler.c_str());
+
+    const fs::path folder = home / "Documents" / "hearthreckoner";
+    ::setenv("PAPERSIZE", "a4", 1);
+    const OpenedPort opened = openPrinterPort(PortChoice{Kind::automatic, ""}, testPlaces({}, folder.string()));
+    ASSERT_TRUE(opened.port->available());
+    EXPECT_EQ(opened.notice, "");
+    EXPECT_EQ(sendAll(*opened.port, resetBytes), PortStatus{});
+    EXPECT_FALSE(fs::exists(home / "Documents")) << "made at the first form, not before";
+    EXPECT_EQ(sendAll(*opened.port, bytesOf("  RECEIPT\r\n\x0c\r\n")), PortStatus{});
+    std::vector<fs::path> pdfs;
+    for (const auto& entry : fs::directory_iterator(folder)) pdfs.push_back(entry.path());
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_EQ(test::pdfPageLines(pdfs[0], 1, test::pdfPortOnA4), std::vector<std::string>{"  RECEIPT"});
+    ::unsetenv("PAPERSIZE");
+
+    // A documents folder that cannot be made leaves no printer.
+    std::ofstream(home / "plain") << "x";
+    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::automatic, ""}, testPlaces({}, (home / "plain" / "hr").string()))
+                     .port->available());
+    cupsSetServer(nullptr);
+    fs::remove_all(home);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -23,11 +25,13 @@
 #include "platform/printer_port_selection.h"
 #include "platform/wait_watch.h"
 #include "support/checks.h"
+#include "support/port_places.h"
 
 namespace hr {
 namespace {
 
 using test::flags;
+using test::testPlaces;
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
@@ -76,6 +80,7 @@ TEST(PrinterPortSelection, ReadsEveryKnownForm) {
         {"file:/tmp/out.prn", {Kind::file, "/tmp/out.prn"}},
         {"file:relative:with:colons", {Kind::file, "relative:with:colons"}},
         {"device:/dev/usb/lp0", {Kind::device, "/dev/usb/lp0"}},
+        {"pdf:/home/agent/forms", {Kind::pdf, "/home/agent/forms"}},
     };
     for (const auto& c : cases) {
         const auto parsed = parsePrinterSetting(c.value);
@@ -85,14 +90,15 @@ TEST(PrinterPortSelection, ReadsEveryKnownForm) {
 }
 
 TEST(PrinterPortSelection, RefusesOtherValuesWithOneLineNamingTheForms) {
-    for (const std::string value : {"", "file:", "device:", "cups:", "None", "CUPS", " none", "file", "lpt1",
-                                    "printer:/dev/lp0", "none\nfile:/etc/passwd"}) {
+    for (const std::string value : {"", "file:", "device:", "cups:", "pdf:", "PDF:/tmp", "None", "CUPS", " none",
+                                    "file", "lpt1", "printer:/dev/lp0", "none\nfile:/etc/passwd"}) {
         const auto parsed = parsePrinterSetting(value);
         ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << value;
         const std::string& message = std::get<std::string>(parsed);
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         EXPECT_NE(message.find("HEARTHRECKONER_PRINTER"), std::string::npos) << message;
-        EXPECT_NE(message.find("file:PATH, device:PATH, cups, cups:QUEUE or none"), std::string::npos) << message;
+        EXPECT_NE(message.find("file:PATH, device:PATH, cups, cups:QUEUE, pdf:DIR or none"), std::string::npos)
+            << message;
     }
 }
 
@@ -106,16 +112,22 @@ TEST(PrinterPortSelection, UnreachablePrinterGivesUnavailablePortForTheRun) {
              PortChoice{Kind::device, (dir.path / "missing").string()},
              PortChoice{Kind::device, (dir.path / "plain").string()},
              PortChoice{Kind::device, dir.fifo("unread").string()},
+             PortChoice{Kind::pdf, (dir.path / "missing").string()},
+             PortChoice{Kind::pdf, (dir.path / "plain").string()},
          }) {
-        EXPECT_FALSE(openPrinterPort(choice)->available()) << choice.target;
+        const OpenedPort opened = openPrinterPort(choice, testPlaces());
+        EXPECT_FALSE(opened.port->available()) << choice.target;
+        EXPECT_EQ(opened.notice, "") << choice.target;
     }
 }
 
 TEST(PrinterPortSelection, UnsetTakesTheFirstPrinterDeviceThatExists) {
     TempDir dir;
     std::ofstream(dir.path / "plain") << "x";
-    const auto port = openPrinterPort(PortChoice{Kind::automatic, ""},
-                                      {(dir.path / "missing").string(), (dir.path / "plain").string(), "/dev/null"});
+    const auto port =
+        openPrinterPort(PortChoice{Kind::automatic, ""},
+                        testPlaces({(dir.path / "missing").string(), (dir.path / "plain").string(), "/dev/null"}))
+            .port;
     EXPECT_NE(dynamic_cast<DevicePrinterPort*>(port.get()), nullptr);
     EXPECT_TRUE(port->available());
     EXPECT_EQ(defaultPrinterDevices(), (std::vector<std::string>{"/dev/usb/lp0", "/dev/lp0"}));
@@ -124,10 +136,68 @@ TEST(PrinterPortSelection, UnsetTakesTheFirstPrinterDeviceThatExists) {
 TEST(PrinterPortSelection, FileChoiceAppendsToTheFile) {
     TempDir dir;
     const auto path = dir.path / "out.prn";
-    const auto port = openPrinterPort(std::get<PortChoice>(parsePrinterSetting("file:" + path.string())));
+    const auto port =
+        openPrinterPort(std::get<PortChoice>(parsePrinterSetting("file:" + path.string())), testPlaces()).port;
     ASSERT_TRUE(port->available());
     for (const std::uint8_t b : Bytes{27, 64, 13, 10}) EXPECT_EQ(flags(port->send(b)), "ok");
     EXPECT_EQ(readAll(path), (Bytes{27, 64, 13, 10}));
+}
+
+// Sets environment variables for one scope, and puts back what was there.
+class Environment {
+public:
+    ~Environment() {
+        for (const auto& [name, old] : saved_) {
+            if (old) {
+                ::setenv(name.c_str(), old->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+    void set(const std::string& name, const std::optional<std::string>& value) {
+        if (!saved_.contains(name)) {
+            const char* old = std::getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) {
+            ::setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(PrinterPortSelection, UnsetPdfFolderIsHearthreckonerInTheUsersDocumentsFolder) {
+    TempDir home;
+    const std::string h = home.path.string();
+    const struct {
+        std::optional<std::string> documentsVariable;
+        std::optional<std::string> userDirsLine;
+        std::string folder;
+    } cases[] = {
+        {"/srv/docs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", "/srv/docs/hearthreckoner"},
+        {"relative/docs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", h + "/Dokumente/hearthreckoner"},
+        {std::nullopt, "XDG_DOCUMENTS_DIR=\"/data/papers\"", "/data/papers/hearthreckoner"},
+        {std::nullopt, "# XDG_DOCUMENTS_DIR=\"/commented/out\"", h + "/Documents/hearthreckoner"},
+        {std::nullopt, std::nullopt, h + "/Documents/hearthreckoner"},
+    };
+    for (const auto& c : cases) {
+        Environment environment;
+        environment.set("HOME", h);
+        environment.set("XDG_CONFIG_HOME", h + "/config");
+        environment.set("XDG_DOCUMENTS_DIR", c.documentsVariable);
+        std::filesystem::remove_all(home.path / "config");
+        if (c.userDirsLine) {
+            std::filesystem::create_directories(home.path / "config");
+            std::ofstream(home.path / "config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                                   << *c.userDirsLine << "\n";
+        }
+        EXPECT_EQ(defaultPdfDirectory(), c.folder) << c.userDirsLine.value_or("no user-dirs.dirs");
+    }
 }
 
 // --- file: ---

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the package check need, when they are missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev libgmock-dev libcups2-dev cups tmux
+# The spooler and PDF ports' libraries, a monospace font for the PDF files, the PDF
+# printer driver and the PDF tools for their tests; clang for the fuzz targets; the
+# package check's tools; nano and dialog for the benchmark's comparison.
+packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libcups2-dev cups tmux
+  libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core printer-driver-cups-pdf poppler-utils
   dpkg-dev file mandoc man-db desktop-file-utils clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -3,39 +3,34 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 #include <utility>
 
 #include <cups/cups.h>
 
+#include "platform/printer_modules/form_placement.h"
+#include "platform/printer_modules/printed_pages.h"
+#include "platform/printer_modules/spooler_text.h"
+
 namespace hr {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 4> resetBytes{27, 64, 13, 10};
-constexpr std::array<std::uint8_t, 3> formFeedLine{12, 13, 10};
 constexpr const char* jobTitle = "HEARTHRECKONER form";
 // How often a wait for the spooler asks the watch whether to go on.
 constexpr std::chrono::milliseconds watchSlice{100};
+// The text filter reads the job in the charset that its format names.
+constexpr const char* textFormat = "text/plain;charset=utf-8";
+// A queue that tells no margins of its own gets a quarter inch.
+constexpr double defaultMargin = 18;
 
 constexpr PortStatus okStatus{};
 constexpr PortStatus timeoutStatus{.timeout = true, .ioError = false, .paperOut = false};
 constexpr PortStatus faultStatus{.timeout = false, .ioError = true, .paperOut = false};
 constexpr PortStatus paperOutStatus{.timeout = false, .ioError = true, .paperOut = true};
-
-bool closesForm(const std::vector<std::uint8_t>& bytes) {
-    return bytes.size() >= formFeedLine.size() &&
-           std::equal(formFeedLine.begin(), formFeedLine.end(), bytes.end() - formFeedLine.size());
-}
-
-bool onlyResets(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() % resetBytes.size() != 0) return false;
-    for (auto at = bytes.begin(); at != bytes.end(); at += resetBytes.size()) {
-        if (!std::equal(resetBytes.begin(), resetBytes.end(), at)) return false;
-    }
-    return true;
-}
 
 struct HttpCloser {
     void operator()(http_t* http) const { httpClose(http); }
@@ -79,15 +74,61 @@ std::pair<std::string_view, std::string_view> splitReason(std::string_view keywo
     return {keyword, {}};
 }
 
-// What the queue's own state says about printing now.
-PortStatus queueState(http_t* http, const char* printerUri) {
+std::optional<int> integerIn(ipp_t* collection, const char* name) {
+    ipp_attribute_t* attribute = collection ? ippFindAttribute(collection, name, IPP_TAG_INTEGER) : nullptr;
+    if (!attribute) return std::nullopt;
+    return ippGetInteger(attribute, 0);
+}
+
+ipp_t* collectionIn(ipp_t* message, const char* name) {
+    ipp_attribute_t* attribute = message ? ippFindAttribute(message, name, IPP_TAG_BEGIN_COLLECTION) : nullptr;
+    return attribute ? ippGetCollection(attribute, 0) : nullptr;
+}
+
+// The queue's default paper, from its media collection (sizes and margins in
+// hundredths of a millimetre) or else from its media name.
+std::optional<pages::Paper> queuePaper(ipp_t* response) {
+    const auto points = [](int hundredthsOfMm) { return hundredthsOfMm * 72.0 / 2540.0; };
+    ipp_t* media = collectionIn(response, "media-col-default");
+    ipp_t* size = collectionIn(media, "media-size");
+    std::optional<int> width = integerIn(size, "x-dimension");
+    std::optional<int> height = integerIn(size, "y-dimension");
+    if (!width || !height) {
+        ipp_attribute_t* name = ippFindAttribute(response, "media-default", IPP_TAG_ZERO);
+        const char* keyword = name ? ippGetString(name, 0, nullptr) : nullptr;
+        const pwg_media_t* known = keyword ? pwgMediaForPWG(keyword) : nullptr;
+        if (!known) return std::nullopt;
+        width = known->width;
+        height = known->length;
+    }
+    if (*width <= 0 || *height <= 0) return std::nullopt;
+    const auto margin = [&](const char* name) {
+        const std::optional<int> value = integerIn(media, name);
+        return value ? points(std::max(*value, 0)) : defaultMargin;
+    };
+    return pages::Paper{points(*width),
+                        points(*height),
+                        margin("media-left-margin"),
+                        margin("media-right-margin"),
+                        margin("media-top-margin"),
+                        margin("media-bottom-margin")};
+}
+
+struct QueueReport {
+    PortStatus status;
+    std::optional<pages::Paper> paper;
+};
+
+// What the queue's own state says about printing now, and its paper.
+QueueReport queueState(http_t* http, const char* printerUri) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
-    static constexpr const char* wanted[] = {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs"};
+    static constexpr const char* wanted[] = {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs",
+                                             "media-col-default", "media-default"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(wanted)), nullptr, wanted);
     const IppMessage response(cupsDoRequest(http, request, "/"));
-    if (!response || failed(ippGetStatusCode(response.get()))) return refusal(http, cupsLastError());
+    if (!response || failed(ippGetStatusCode(response.get()))) return {refusal(http, cupsLastError()), {}};
 
     bool unreachable = false;
     if (ipp_attribute_t* reasons = ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)) {
@@ -96,7 +137,7 @@ PortStatus queueState(http_t* http, const char* printerUri) {
             if (!text) continue;
             const auto [reason, severity] = splitReason(text);
             if ((reason == "media-empty" || reason == "media-needed") && (severity.empty() || severity == "-error")) {
-                return paperOutStatus;
+                return {paperOutStatus, {}};
             }
             if (reason == "offline" || reason == "paused" || reason == "shutdown" || reason == "timed-out") {
                 unreachable = true;
@@ -109,7 +150,42 @@ PortStatus queueState(http_t* http, const char* printerUri) {
     if (ipp_attribute_t* accepting = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
         if (!ippGetBoolean(accepting, 0)) unreachable = true;
     }
-    return unreachable ? timeoutStatus : okStatus;
+    return {unreachable ? timeoutStatus : okStatus, queuePaper(response.get())};
+}
+
+// A number for the text filter, rounded the way that keeps 80 columns and 66 lines in.
+std::string decimal(double value, bool roundUp) {
+    const double rounded = roundUp ? std::ceil(value * 10000) / 10000 : std::floor(value * 100) / 100;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", rounded);
+    return text;
+}
+
+struct JobOptions {
+    cups_option_t* list = nullptr;
+    int count = 0;
+    JobOptions() = default;
+    JobOptions(const JobOptions&) = delete;
+    JobOptions& operator=(const JobOptions&) = delete;
+    ~JobOptions() { cupsFreeOptions(count, list); }
+    void add(const char* name, const std::string& value) { count = cupsAddOption(name, value.c_str(), count, &list); }
+};
+
+// 10 characters and 6 lines per inch, the form centred on the queue's paper
+// within its margins, scaled down only where the paper has no room for it.
+void addLayout(JobOptions& options, const std::optional<pages::Paper>& paper) {
+    if (!paper) {
+        options.add("cpi", "10");
+        options.add("lpi", "6");
+        return;
+    }
+    const pages::FormPlacement form = pages::placeForm(*paper);
+    options.add("cpi", decimal(10 / form.scale, true));
+    options.add("lpi", decimal(6 / form.scale, true));
+    options.add("page-left", decimal(form.left, false));
+    options.add("page-right", decimal(paper->width - form.left - pages::formWidth * form.scale, false));
+    options.add("page-top", decimal(form.top, false));
+    options.add("page-bottom", decimal(paper->height - form.top - pages::formHeight * form.scale, false));
 }
 
 }  // namespace
@@ -125,14 +201,14 @@ CupsPrinterPort::CupsPrinterPort(const std::optional<std::string>& queue, std::c
 PortStatus CupsPrinterPort::send(std::uint8_t byte) {
     if (queue_.empty()) return faultStatus;
     pending_.push_back(byte);
-    if (!closesForm(pending_)) return okStatus;
+    if (!pages::closesForm(pending_)) return okStatus;
     const PortStatus status = submit();
     pending_.clear();
     return status;
 }
 
 void CupsPrinterPort::finish() {
-    if (!queue_.empty() && !onlyResets(pending_)) (void)submit();
+    if (!queue_.empty()) (void)submit();
     pending_.clear();
 }
 
@@ -163,6 +239,9 @@ int CupsPrinterPort::keepWaiting() {
 }
 
 PortStatus CupsPrinterPort::exchange() {
+    const std::vector<pages::Page> sheets = pages::printedPages(pending_);
+    if (sheets.empty()) return okStatus;
+    const std::string text = pages::spoolerText(sheets);
     const char* name = queue_.c_str();
     const int waitMs = static_cast<int>(std::min<long long>(wait_.count(), 24LL * 3600 * 1000));
     // The spooler the client configuration names, as lp reaches it, but with a bounded wait.
@@ -176,18 +255,19 @@ PortStatus CupsPrinterPort::exchange() {
     std::array<char, HTTP_MAX_URI> uri{};
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost",
                      ippPort(), "/printers/%s", name);
-    const PortStatus state = queueState(http.get(), uri.data());
-    if (state.timeout || state.ioError) return state;
+    const QueueReport queue = queueState(http.get(), uri.data());
+    if (queue.status.timeout || queue.status.ioError) return queue.status;
 
-    const int jobId = cupsCreateJob(http.get(), name, jobTitle, 0, nullptr);
+    JobOptions options;
+    addLayout(options, queue.paper);
+    const int jobId = cupsCreateJob(http.get(), name, jobTitle, options.count, options.list);
     if (jobId <= 0) return refusal(http.get(), cupsLastError());
 
     PortStatus outcome = okStatus;
-    if (cupsStartDocument(http.get(), name, jobId, jobTitle, CUPS_FORMAT_TEXT, 1) != HTTP_STATUS_CONTINUE) {
+    if (cupsStartDocument(http.get(), name, jobId, jobTitle, textFormat, 1) != HTTP_STATUS_CONTINUE) {
         outcome = refusal(http.get(), cupsLastError());
     } else {
-        const http_status_t written =
-            cupsWriteRequestData(http.get(), reinterpret_cast<const char*>(pending_.data()), pending_.size());
+        const http_status_t written = cupsWriteRequestData(http.get(), text.data(), text.size());
         const ipp_status_t finished = cupsFinishDocument(http.get(), name);
         if (written != HTTP_STATUS_CONTINUE || failed(finished)) outcome = refusal(http.get(), finished);
     }

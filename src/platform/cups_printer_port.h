@@ -12,10 +12,14 @@
 
 namespace hr {
 
-// A queue of the print spooler (CUPS). Each printed form becomes one job in
-// plain-text format, submitted once the form-feed line that closes it is in;
-// the status of that last byte is the job's. A reset with nothing after it is
-// held for the next job and dropped at the end, so it never prints alone.
+// A queue of the print spooler (CUPS). Each printed form becomes one job,
+// submitted once the form-feed line that closes it is in; the status of that
+// last byte is the job's. The job is the form as a line printer would print
+// it, in plain text in UTF-8 for a page printer: the sheets it would put out
+// and nothing after, so closing form feeds make no blank sheet and a reset
+// prints nothing; the glyphs of codes above 127 as code page 437 shows them;
+// 10 characters and 6 lines per inch with margins that centre the 80-column
+// form on the queue's paper. Bytes that make no sheet make no job.
 //
 // The queue must be known to the spooler that the client configuration
 // names (CUPS_SERVER, client.conf) at start, else the port is unavailable.

@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/cups_printer_port.h"
 #include "platform/device_printer_port.h"
+#include "platform/documents_directory.h"
 #include "platform/file_printer_port.h"
 #include "platform/no_printer_port.h"
+#include "platform/port_module.h"
 
 namespace hr {
 
@@ -32,7 +33,7 @@ std::string printable(std::string_view text) {
 
 std::string unknownForm(std::string_view value) {
     return std::string(printerSettingName) + "=\"" + printable(value) +
-           "\" is not understood; use file:PATH, device:PATH, cups, cups:QUEUE or none";
+           "\" is not understood; use file:PATH, device:PATH, cups, cups:QUEUE, pdf:DIR or none";
 }
 
 // The rest of value after prefix, when it starts with it and something follows.
@@ -52,29 +53,49 @@ std::variant<PortChoice, std::string> parsePrinterSetting(const std::optional<st
     if (auto queue = after(text, "cups:")) return PortChoice{Kind::cups, std::move(*queue)};
     if (auto path = after(text, "file:")) return PortChoice{Kind::file, std::move(*path)};
     if (auto path = after(text, "device:")) return PortChoice{Kind::device, std::move(*path)};
+    if (auto path = after(text, "pdf:")) return PortChoice{Kind::pdf, std::move(*path)};
     return unknownForm(text);
 }
 
 std::vector<std::string> defaultPrinterDevices() { return {"/dev/usb/lp0", "/dev/lp0"}; }
 
-std::unique_ptr<PrinterPort> openPrinterPort(const PortChoice& choice, const std::vector<std::string>& deviceCandidates,
-                                             WaitWatch* watch) {
+std::string defaultPdfDirectory() {
+    const std::string documents = documentsDirectory();
+    return documents.empty() ? std::string() : documents + "/hearthreckoner";
+}
+
+PortPlaces PortPlaces::ofThisProgram() {
+    return {defaultPrinterDevices(), portModuleDirectories(), defaultPdfDirectory()};
+}
+
+OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch) {
     using Kind = PortChoice::Kind;
-    const auto spooler = CupsPrinterPort::defaultWait;
+    const auto fromModule = [&](const char* module, const char* portName, PortModuleRequest request) -> OpenedPort {
+        LoadedPort loaded = loadPortModule(module, request, places.moduleDirectories);
+        if (loaded.port) return {std::move(loaded.port), {}};
+        return {std::make_unique<NoPrinterPort>(), std::string(portName) + " is unavailable: " + loaded.failure};
+    };
     switch (choice.kind) {
-        case Kind::file: return std::make_unique<FilePrinterPort>(choice.target, byteWait, watch);
-        case Kind::device: return std::make_unique<DevicePrinterPort>(choice.target, byteWait, watch);
-        case Kind::cups:
-            return std::make_unique<CupsPrinterPort>(
-                choice.target.empty() ? std::nullopt : std::optional(choice.target), spooler, watch);
-        case Kind::none: return std::make_unique<NoPrinterPort>();
+        case Kind::file: return {std::make_unique<FilePrinterPort>(choice.target, byteWait, watch), {}};
+        case Kind::device: return {std::make_unique<DevicePrinterPort>(choice.target, byteWait, watch), {}};
+        case Kind::cups: return fromModule("cups", "the spooler port", {choice.target, false, watch});
+        case Kind::pdf: return fromModule("pdf", "the PDF port", {choice.target, false});
+        case Kind::none: return {std::make_unique<NoPrinterPort>(), {}};
         case Kind::automatic: break;
     }
-    for (const std::string& path : deviceCandidates) {
-        if (characterDeviceExists(path)) return std::make_unique<DevicePrinterPort>(path, byteWait, watch);
+    for (const std::string& path : places.devices) {
+        if (characterDeviceExists(path)) return {std::make_unique<DevicePrinterPort>(path, byteWait, watch), {}};
     }
-    if (auto queue = std::make_unique<CupsPrinterPort>(std::nullopt, spooler, watch); queue->available()) return queue;
-    return std::make_unique<NoPrinterPort>();
+    // A fallback whose module is missing is passed over quietly, unless none works.
+    OpenedPort spooler = fromModule("cups", "the spooler port", {{}, false, watch});
+    if (spooler.port->available()) return spooler;
+    std::string missing = spooler.notice;
+    if (!places.pdfDirectory.empty()) {
+        OpenedPort pdf = fromModule("pdf", "the PDF port", {places.pdfDirectory, true});
+        if (pdf.port->available()) return pdf;
+        if (!pdf.notice.empty()) missing += (missing.empty() ? "" : "; ") + pdf.notice;
+    }
+    return {std::make_unique<NoPrinterPort>(), missing.empty() ? "" : "no printer for this run: " + missing};
 }
 
 std::optional<std::string> printerSettingFromEnvironment() {

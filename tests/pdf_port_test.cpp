@@ -1,0 +1,239 @@
+// The PDF port as the program loads it, with forms built from the bytes the
+// printer channel sends, read back with the PDF tools.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/printer_port_selection.h"
+#include "support/checks.h"
+#include "support/pdf_reading.h"
+#include "support/port_places.h"
+
+namespace hr {
+namespace {
+
+namespace fs = std::filesystem;
+using test::flags;
+using test::FormGrid;
+using test::pdfPageCount;
+using test::pdfPageLines;
+using test::testPlaces;
+using Kind = PortChoice::Kind;
+using Lines = std::vector<std::string>;
+
+const std::string resetBytes = "\x1b@\r\n";
+const std::string formFeedLine = "\x0c\r\n";
+
+// A form as the channel sends it: each line and its line end, then the form-feed line.
+std::string formBytes(const Lines& lines, int formFeeds = 1) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    for (int i = 0; i < formFeeds; ++i) bytes += formFeedLine;
+    return bytes;
+}
+
+// Lines as the PDF tools read them back: no trailing blanks, no trailing empty lines.
+Lines readBack(Lines lines) {
+    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// A page of the ownership-cost kind: a title, labels and figures in
+// columns, blank lines, and text down to the 66th line.
+Lines fullPage() {
+    Lines lines;
+    lines.push_back("                     ESTIMATED COSTS AND TAX BENEFITS");
+    lines.push_back("");
+    for (int i = 3; i <= 65; ++i) {
+        if (i % 7 == 0) {
+            lines.emplace_back();
+            continue;
+        }
+        std::string label = "Item " + std::to_string(i);
+        label.resize(30, ' ');
+        lines.push_back(label + "$ " + std::to_string(i * 1234 % 99999) + ".5  " + std::to_string(i * 7));
+    }
+    lines.push_back(std::string(15, ' ') + std::string(64, '-') + "|");  // 80 columns, the last one used
+    return lines;
+}
+
+// A memo of 62 lines whose client's name has a code above 127.
+Lines memoLines() {
+    Lines lines{"", "                       APPLYING FOR YOUR MORTGAGE LOAN", "", "Client: M\x81ller", ""};
+    for (int i = 6; i <= 62; ++i)
+        lines.push_back(i % 5 == 0 ? "" : "  " + std::to_string(i) + ". Bring item " + std::to_string(i));
+    return lines;
+}
+
+// A schedule of 360 periods under a heading, one line each.
+Lines scheduleLines() {
+    Lines lines{"LOAN AMORTIZATION SCHEDULE", "", "PMT#   PAYMENT   INTEREST   PRINCIPAL   BALANCE", ""};
+    for (int period = 1; period <= 360; ++period) {
+        char row[81];
+        std::snprintf(row, sizeof row, "%4d   %7.2f   %8.2f   %9.2f   %9.2f", period, 877.57, 833.33 - period,
+                      44.24 + period, 100000.0 - period * 44.0);
+        lines.push_back(row);
+    }
+    return lines;
+}
+
+constexpr FormGrid a4 = test::pdfPortOnA4;
+constexpr FormGrid letter = test::pdfPortOnLetter;
+
+class PdfPort : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::havePdfTools()) GTEST_SKIP() << "pdftotext and pdfinfo are not installed (poppler-utils)";
+        ::setenv("PAPERSIZE", "a4", 1);
+        std::string pattern = (fs::temp_directory_path() / "hr-pdf-XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data());
+    }
+    void TearDown() override {
+        ::unsetenv("PAPERSIZE");
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    std::unique_ptr<PrinterPort> open(const fs::path& dir) const {
+        return openPrinterPort(PortChoice{Kind::pdf, dir.string()}, testPlaces()).port;
+    }
+
+    static std::string sendAll(PrinterPort& port, const std::string& bytes) {
+        for (const char c : bytes) {
+            const PortStatus status = port.send(static_cast<std::uint8_t>(c));
+            if (status.timeout || status.ioError) return flags(status);
+        }
+        return "ok";
+    }
+
+    // The files in the directory, oldest name first.
+    std::vector<fs::path> files() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) found.push_back(entry.path());
+        std::ranges::sort(found);
+        return found;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PdfPort, EachFormIsOneFileWithTheFormsLinesOnItsPages) {
+    const auto port = open(dir_);
+    ASSERT_TRUE(port->available());
+    const Lines page = fullPage();
+    const Lines memo = memoLines();
+    const Lines schedule = scheduleLines();
+    EXPECT_EQ(sendAll(*port, resetBytes + formBytes(page)), "ok");
+    EXPECT_EQ(sendAll(*port, formBytes(memo, 2)), "ok");
+    EXPECT_EQ(sendAll(*port, formBytes(schedule) + resetBytes), "ok");
+    port->finish();
+
+    const auto pdfs = files();
+    ASSERT_EQ(pdfs.size(), 3u);
+    for (const fs::path& pdf : pdfs) {
+        EXPECT_TRUE(std::regex_match(pdf.filename().string(), std::regex(R"(form-\d{4}-\d\d-\d\d-\d{6}-\d\d\.pdf)")))
+            << pdf;
+    }
+    EXPECT_EQ(pdfPageCount(pdfs[0]), 1);
+    EXPECT_EQ(test::pdfInfo(pdfs[0], "Page size"), "595.276 x 841.89 pts (A4)");
+    EXPECT_EQ(pdfPageLines(pdfs[0], 1, a4), readBack(page));
+
+    Lines memoText = memo;
+    memoText[3] = "Client: M\u00fcller";
+    EXPECT_EQ(pdfPageCount(pdfs[1]), 1);
+    EXPECT_EQ(pdfPageLines(pdfs[1], 1, a4), readBack(memoText));
+
+    // 364 lines: five full sheets of 66 and 34 lines on the sixth.
+    ASSERT_EQ(pdfPageCount(pdfs[2]), 6);
+    for (int sheet = 0; sheet < 6; ++sheet) {
+        const auto first = schedule.begin() + sheet * 66;
+        const Lines expected(first, sheet == 5 ? schedule.end() : first + 66);
+        EXPECT_EQ(pdfPageLines(pdfs[2], sheet + 1, a4), readBack(expected)) << "sheet " << sheet + 1;
+    }
+}
+
+TEST_F(PdfPort, FormIsPlacedOnTheSystemsPaperSize) {
+    ::setenv("PAPERSIZE", "letter", 1);
+    const auto port = open(dir_);
+    ASSERT_TRUE(port->available());
+    const Lines page = fullPage();
+    EXPECT_EQ(sendAll(*port, formBytes(page)), "ok");
+    const auto pdfs = files();
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_EQ(test::pdfInfo(pdfs[0], "Page size"), "612 x 792 pts (letter)");
+    EXPECT_EQ(pdfPageLines(pdfs[0], 1, letter), readBack(page));
+}
+
+TEST_F(PdfPort, ResetsAndLineEndsAloneMakeNoFileAndNoFileIsOverwritten) {
+    const auto port = open(dir_);
+    ASSERT_TRUE(port->available());
+    EXPECT_EQ(sendAll(*port, resetBytes + formFeedLine + "\r\n" + formFeedLine), "ok");
+    EXPECT_TRUE(files().empty());
+
+    // Files already named for this moment and the next stay as they are.
+    std::vector<fs::path> taken;
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second <= now + 2; ++second) {
+        std::tm local{};
+        ::localtime_r(&second, &local);
+        char name[64];
+        std::strftime(name, sizeof name, "form-%Y-%m-%d-%H%M%S-01.pdf", &local);
+        taken.push_back(dir_ / name);
+        std::ofstream(taken.back()) << "mine";
+    }
+    EXPECT_EQ(sendAll(*port, formBytes({"ONE"})), "ok");
+    EXPECT_EQ(sendAll(*port, formBytes({"TWO"})), "ok");
+    port->finish();
+    for (const fs::path& mine : taken) {
+        std::ifstream in(mine);
+        std::string text;
+        in >> text;
+        EXPECT_EQ(text, "mine") << mine;
+    }
+    std::vector<fs::path> made;
+    for (const fs::path& file : files()) {
+        if (std::ranges::find(taken, file) == taken.end()) made.push_back(file);
+    }
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(pdfPageLines(made[0], 1, a4), Lines{"ONE"});
+    EXPECT_EQ(pdfPageLines(made[1], 1, a4), Lines{"TWO"});
+}
+
+// A PDF folder on a full disk: a tiny file system of its own, mounted in a
+// child process's own mount namespace.
+TEST_F(PdfPort, FullDiskIsOutOfPaperAndLeavesNoHalfFile) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("hr-full", dir_.c_str(), "tmpfs", 0, "size=8k") != 0) {
+            ::_exit(77);
+        }
+        const auto port = open(dir_);
+        const std::string status = port->available() ? sendAll(*port, formBytes(fullPage())) : "unavailable";
+        const bool left = !fs::is_empty(dir_);
+        ::_exit(status == "ioError paperOut" ? (left ? 2 : 0) : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace for a small file system";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not out of paper; 2: a file was left";
+}
+
+}  // namespace
+}  // namespace hr
