@@ -31,6 +31,7 @@ keys 100000 Enter 6 Enter
 wait_for 'net Sales Price of \$ 94000'
 keys C-c
 wait_for '^\*Break\*'
+for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 # fg's status is the resumed program's.
 keys 'echo "RC=$?"' Enter
 wait_for '^RC=130'
