@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/raised_error.h"
+#include "support/function_session.h"
 #include "support/session.h"
 #include "support/worked_forms.h"
 
@@ -66,11 +67,6 @@ std::string formFromColumn(const FormScript& form, size_t column) {
 }
 
 bool atMainMenu(const Session& s) { return s.line(2) == "HEARTHRECKONER            MAIN MENU"; }
-
-void expectMenuKeysProgrammed(Session& s) {
-    for (int key = 1; key <= 10; ++key)
-        EXPECT_EQ(s.program.console().functionKey(key), " " + std::to_string(key) + " \r") << "F" << key;
-}
 
 // The fault at byte k of the form: the right message, then (for the faults the
 // program recovers from) the main menu with every key, the settings and the
