@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the package check need, when they are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ make libncurses-dev libgtest-dev libgmock-dev libcups2-dev cups tmux
-  dpkg-dev file mandoc man-db desktop-file-utils clang libclang-rt-14-dev)
+  dpkg-dev file mandoc man-db desktop-file-utils clang libclang-rt-14-dev python3 nano dialog)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
