@@ -2,15 +2,17 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 
 #include "common/exit_status.h"
 #include "common/program_end.h"
+#include "main_menu_table.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/printer_port_selection.h"
+#include "platform/signal_watch.h"
 #include "platform/system_clock.h"
-#include "main_menu_table.h"
 #include "shell/program.h"
 #include "version.h"
 
@@ -29,18 +31,40 @@ void printHelp() {
         hr::printerSettingName);
 }
 
-// Hands the printer what its port still holds once the run is over. Made after the
-// terminal, it is done before the terminal is given back, with the last screen standing.
-class PortFinish {
-public:
-    explicit PortFinish(hr::PrinterPort& port) : port_(port) {}
-    ~PortFinish() { port_.finish(); }
-    PortFinish(const PortFinish&) = delete;
-    PortFinish& operator=(const PortFinish&) = delete;
-
-private:
-    hr::PrinterPort& port_;
-};
+// The signals are the program's from before the screen starts until the
+// printer is finished, so the first ending signal decides the status and no
+// other one cuts the way out short.
+int runOnTerminal(const hr::PortChoice& choice) {
+    hr::SignalWatch signals;
+    std::optional<hr::NcursesTerminal> terminal;
+    try {
+        terminal.emplace(signals);
+    } catch (const hr::UnusableTerminal& e) {
+        std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
+        return hr::exit_status::fatalError;
+    }
+    // The port's waits keep to the terminal: a signal or a break typed ends them.
+    const std::unique_ptr<hr::PrinterPort> port = hr::openPrinterPort(choice, hr::defaultPrinterDevices(), &*terminal);
+    int status = hr::exit_status::confirmedEnd;
+    try {
+        hr::SystemClock clock;
+        hr::Program program(*terminal, *port, clock, hr::mainMenuTable());
+        program.run();
+    } catch (const hr::ProgramEnd& end) {
+        status = end.exitStatus;
+    } catch (const std::exception& e) {
+        terminal->restore();  // so that the report is readable
+        std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
+        status = hr::exit_status::internalError;
+    }
+    // What the port still holds goes out while the last screen stands, before the
+    // terminal is given back. A signal or key now no longer cuts it short: the
+    // status is already decided and the spooler's wait is bounded.
+    terminal->stopWatching();
+    port->finish();
+    terminal->restore();
+    return status;
+}
 
 }  // namespace
 
@@ -70,23 +94,10 @@ int main(int argc, char** argv) {
         return hr::exit_status::fatalError;
     }
 
-    std::unique_ptr<hr::PrinterPort> port = hr::openPrinterPort(std::get<hr::PortChoice>(setting));
-    int status = hr::exit_status::confirmedEnd;
     try {
-        hr::NcursesTerminal terminal;  // its destructor gives the terminal back on every way out
-        const PortFinish portFinish(*port);
-        hr::SystemClock clock;
-        hr::Program program(terminal, *port, clock, hr::mainMenuTable());
-        try {
-            program.run();
-        } catch (const hr::ProgramEnd& end) {
-            status = end.exitStatus;
-        }
-    } catch (const hr::ProgramEnd& end) {
-        status = end.exitStatus;
+        return runOnTerminal(std::get<hr::PortChoice>(setting));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
-        status = hr::exit_status::internalError;
+        return hr::exit_status::internalError;
     }
-    return status;
 }

@@ -278,6 +278,22 @@ TEST(PollKey, ReportsCharactersExtendedKeysAndFunctionKeyTexts) {
     EXPECT_EQ(con.pollKey(), "");
 }
 
+TEST(PollKey, ABreakTypedAheadComesFirstAndCancelsTheFunctionKeyText) {
+    for (KeyEvent quit : {ch(3), KeyEvent::breakKey()}) {
+        ScriptedTerminal terminal;
+        Console con{terminal};
+        con.programMenuKeys();
+        terminal.functionKey(2);
+        EXPECT_EQ(con.pollKey(), " ");
+        // Typed while F2's text is still being typed: the break comes before the rest of it and before x.
+        terminal.typeAhead({ch('x'), quit, ch('y')});
+        EXPECT_EQ(con.pollKey(), "\x03");
+        EXPECT_EQ(con.pollKey(), "x");
+        EXPECT_EQ(con.pollKey(), "y");
+        EXPECT_EQ(con.pollKey(), "");
+    }
+}
+
 TEST(PollKey, AnEmptyFunctionKeyGivesTheToneInLineEntry) {
     ScriptedTerminal terminal;
     Console con{terminal};

@@ -16,9 +16,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -36,6 +38,7 @@
 
 #include "platform/cups_printer_port.h"
 #include "platform/printer_port_selection.h"
+#include "platform/wait_watch.h"
 #include "support/checks.h"
 
 namespace hr {
@@ -374,6 +377,59 @@ TEST_F(CupsPort, SpoolerThatStopsAnsweringIsATimeOut) {
     const PortStatus status = sendAll(port, bytesOf("X\r\n\x0c\r\n"));
     cupsSetServer(server_->socketPath().c_str());
     EXPECT_EQ(flags(status), "timeout");
+}
+
+// A spooler that takes the connection and never answers.
+class SilentSpooler {
+public:
+    explicit SilentSpooler(std::string path) : path_(std::move(path)) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.copy(address.sun_path, sizeof address.sun_path - 1);
+        ::unlink(path_.c_str());
+        listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(fd_, 8) == 0;
+    }
+    ~SilentSpooler() {
+        if (fd_ >= 0) ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+    bool listening() const { return listening_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool listening_ = false;
+};
+
+struct Interrupted {};
+
+// Stands for the program's signals and keyboard: the second look throws.
+class SecondLookWatch : public WaitWatch {
+public:
+    std::span<const int> descriptors() const override { return {}; }
+    void check() override {
+        if (++checks > 1) throw Interrupted{};
+    }
+    int checks = 0;
+};
+
+TEST_F(CupsPort, AWaitForTheSpoolerEndsAsTheWatchSaysAndTheFormIsNotTriedAgain) {
+    SecondLookWatch watch;
+    CupsPrinterPort port("lineprinter", 20s, &watch);
+    ASSERT_TRUE(port.available());
+    const SilentSpooler silent(server_->socketPath() + ".silent");
+    ASSERT_TRUE(silent.listening());
+    cupsSetServer((server_->socketPath() + ".silent").c_str());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(sendAll(port, bytesOf("X\r\n\x0c\r\n")), Interrupted);
+    // A few slices of waiting, not the whole wait.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    const int checks = watch.checks;
+    port.finish();
+    EXPECT_EQ(watch.checks, checks) << "the form went to the spooler again";
+    cupsSetServer(server_->socketPath().c_str());
 }
 
 TEST_F(CupsPort, SelectionFindsQueuesAndTheDefault) {

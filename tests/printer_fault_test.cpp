@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,17 @@
 namespace hr::test {
 namespace {
 
-// Keys from the main menu that print one form and come back to the menu.
+// Keys from the main menu that print one form and come back to the menu; keys after
+// the printout wait for the program to ask, so that its polls do not take them.
 struct FormScript {
     const char* name;
     std::string keys;
+    std::string afterPrintout{};
+
+    void typeInto(ScriptedTerminal& t) const {
+        t.type(keys);
+        if (!afterPrintout.empty()) t.whenWaited().type(afterPrintout);
+    }
 };
 
 // Every printed form; each new form adds its line.
@@ -20,6 +28,8 @@ const std::vector<FormScript> forms = {
     {"ownership costs", " 5 \rPat Realtor\rLee Client\r150000\r120000\r30\r10\r1800\r600\r5\r28\r60000\rY\r\r\r"},
     {"closing costs", " 8 \r100000\r\r\r\r\r90000\r2400\r\r\r450\r\r" + std::string(15, '\r')},
     {"application memo", " 9 \r" + std::string(7, '\r')},
+    {"amortization schedule", " 6 \r100000\r10\r2\r1\r\r", "\r"},
+    {"loan comparison", " 7 \r100000\r9.5\r30\r1\r\r"},
 };
 
 struct Fault {
@@ -41,7 +51,8 @@ constexpr size_t resetBytes = 4;
 std::string cleanForm(const FormScript& form) {
     Session s;
     s.terminal.keepSnapshots(false);
-    s.terminal.type(startWithTotal() + form.keys);
+    s.terminal.type(startWithTotal());
+    form.typeInto(s.terminal);
     s.run();
     return s.port.text().substr(resetBytes);
 }
@@ -55,25 +66,24 @@ size_t columnAfter(const std::string& bytes) {
     return column;
 }
 
-std::string withoutLineEnds(std::string text) {
-    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
-    return text;
-}
-
-// The form once more after a fault: byte for byte the same when the fault left
-// the printer at the start of a line; else its first line continues the one the
-// fault left open (wrapping at 80 as the printer does) and the rest is the same.
-void expectWholeAgain(const std::string& reprint, const std::string& whole, size_t column) {
-    if (column == 0) {
-        EXPECT_EQ(reprint, whole);
-        return;
-    }
-    const size_t firstLineEnd = whole.find("\r\n") + 2;
-    const std::string rest = whole.substr(firstLineEnd);
-    ASSERT_GE(reprint.size(), rest.size());
-    EXPECT_EQ(reprint.substr(reprint.size() - rest.size()), rest);
-    EXPECT_EQ(withoutLineEnds(reprint.substr(0, reprint.size() - rest.size())),
-              withoutLineEnds(whole.substr(0, firstLineEnd)));
+// The form as it prints when the printer's column stands at column before it starts
+// (a fault in the middle of a line leaves it there): printed whole, with nothing lost.
+std::string formFromColumn(const FormScript& form, size_t column) {
+    Session s;
+    s.terminal.keepSnapshots(false);
+    s.terminal.type(startWithTotal());
+    size_t before = 0;
+    bool started = false;
+    s.terminal.onKeysRunOut([&](ScriptedTerminal& t) {
+        if (started) return false;
+        started = true;
+        s.program.printer().printText(std::string(column, 'x'));
+        before = s.port.bytes().size();
+        form.typeInto(t);
+        return true;
+    });
+    s.run();
+    return s.port.text().substr(before);
 }
 
 bool atMainMenu(const Session& s) { return s.line(2) == "HEARTHRECKONER            MAIN MENU"; }
@@ -88,6 +98,8 @@ void expectMenuKeysProgrammed(Session& s) {
 // adder's total as they were, and the same form printed whole once more.
 void faultEveryByte(const FormScript& form) {
     const std::string whole = cleanForm(form);
+    std::map<size_t, std::string> fromColumn{{0, whole}};
+    ASSERT_EQ(formFromColumn(form, 0), whole) << form.name;
     ASSERT_FALSE(whole.empty()) << form.name;
     for (const Fault& fault : faults) {
         for (size_t k = 1; k <= whole.size(); ++k) {
@@ -95,7 +107,8 @@ void faultEveryByte(const FormScript& form) {
             Session s;
             s.terminal.keepSnapshots(false);
             s.port.failAt(resetBytes + k, fault.status);
-            s.terminal.type(startWithTotal() + form.keys);
+            s.terminal.type(startWithTotal());
+            form.typeInto(s.terminal);
             if (fault.code == errc::deviceFault) {
                 s.run();
                 ASSERT_TRUE(s.exitStatus.has_value());
@@ -115,14 +128,16 @@ void faultEveryByte(const FormScript& form) {
                 EXPECT_EQ(s.program.runningTotal(), Single(5.0f));
                 EXPECT_EQ(s.port.text().substr(resetBytes), whole.substr(0, k - 1));
                 before = s.port.bytes().size();
-                t.type(form.keys);
+                form.typeInto(t);
                 return true;
             });
             s.run();
             ASSERT_FALSE(s.exitStatus.has_value());
             ASSERT_TRUE(checked);
             EXPECT_TRUE(atMainMenu(s));
-            expectWholeAgain(s.port.text().substr(before), whole, columnAfter(whole.substr(0, k - 1)));
+            const size_t column = columnAfter(whole.substr(0, k - 1));
+            if (!fromColumn.contains(column)) fromColumn[column] = formFromColumn(form, column);
+            EXPECT_EQ(s.port.text().substr(before), fromColumn[column]);
         }
     }
 }

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/file_printer_port.h"
 #include "platform/no_printer_port.h"
 #include "platform/printer_port_selection.h"
+#include "platform/wait_watch.h"
 #include "support/checks.h"
 
 namespace hr {
@@ -215,25 +218,6 @@ TEST(PrinterPortDevice, PipeWithAReaderGetsTheBytes) {
     ::close(reader);
 }
 
-TEST(PrinterPortDevice, DeviceThatStopsTakingBytesTimesOutWithinItsWait) {
-    TempDir dir;
-    const auto fifo = dir.fifo("lp");
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    ::fcntl(reader, F_SETPIPE_SZ, 4096);
-    DevicePrinterPort port(fifo.string(), 50ms);
-    ASSERT_TRUE(port.available());
-    PortStatus status;
-    std::size_t taken = 0;
-    while (flags(status = port.send('x')) == "ok" && taken < (1u << 20)) ++taken;
-    EXPECT_EQ(flags(status), "timeout");
-    EXPECT_GT(taken, 0u);
-    // Once the reader catches up, bytes flow again.
-    EXPECT_EQ(drain(reader).size(), taken);
-    EXPECT_EQ(flags(port.send('y')), "ok");
-    ::close(reader);
-}
-
 TEST(PrinterPortDevice, WriteFailuresMapToPaperOutOrFault) {
     DevicePrinterPort full("/dev/full", 50ms);
     ASSERT_TRUE(full.available());
@@ -254,6 +238,88 @@ TEST(PrinterPortDevice, WriteFailuresMapToPaperOutOrFault) {
     ASSERT_TRUE(pipe.available());
     ::close(reader);
     EXPECT_EQ(flags(pipe.send('A')), "ioError");
+}
+
+// --- waiting for a byte ---
+
+// The two ports that write to a descriptor, on the same path.
+std::unique_ptr<PrinterPort> portOn(Kind kind, const std::filesystem::path& path, std::chrono::milliseconds wait,
+                                    WaitWatch* watch = nullptr) {
+    if (kind == Kind::file) return std::make_unique<FilePrinterPort>(path.string(), wait, watch);
+    return std::make_unique<DevicePrinterPort>(path.string(), wait, watch);
+}
+
+// A named pipe that holds one page and whose reader does not read until told.
+struct StalledPipe {
+    TempDir dir;
+    std::filesystem::path path = dir.fifo("lp");
+    int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    StalledPipe() { ::fcntl(reader, F_SETPIPE_SZ, 4096); }
+    ~StalledPipe() { ::close(reader); }
+    void fill() const {
+        const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        const std::uint8_t page[4096] = {};
+        while (::write(writer, page, sizeof page) > 0) {
+        }
+        ::close(writer);
+    }
+};
+
+TEST(PrinterPortWait, APipeThatStopsTakingBytesTimesOutWithinTheWait) {
+    for (const Kind kind : {Kind::file, Kind::device}) {
+        StalledPipe pipe;
+        ASSERT_GE(pipe.reader, 0);
+        const auto port = portOn(kind, pipe.path, 50ms);
+        ASSERT_TRUE(port->available());
+        PortStatus status;
+        std::size_t taken = 0;
+        while (flags(status = port->send('x')) == "ok" && taken < (1u << 20)) ++taken;
+        EXPECT_EQ(flags(status), "timeout") << (kind == Kind::file ? "file:" : "device:");
+        EXPECT_GT(taken, 0u);
+        // Once the reader catches up, bytes flow again.
+        EXPECT_EQ(drain(pipe.reader).size(), taken);
+        EXPECT_EQ(flags(port->send('y')), "ok");
+    }
+}
+
+struct Interrupted {};
+
+// Stands for the program's signals and keyboard: a descriptor that is ready
+// from the start, and a check that lets the first look go and throws after.
+class ReadyWatch : public WaitWatch {
+public:
+    ReadyWatch() {
+        if (::pipe(fds_) == 0) (void)::write(fds_[1], "!", 1);
+    }
+    ~ReadyWatch() override {
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    std::span<const int> descriptors() const override { return {fds_, 1}; }
+    void check() override {
+        if (++checks > 1) throw Interrupted{};
+    }
+    int checks = 0;
+
+private:
+    int fds_[2] = {-1, -1};
+};
+
+TEST(PrinterPortWait, TheWatchEndsTheWaitLongBeforeTheTimeOut) {
+    using Clock = std::chrono::steady_clock;
+    for (const Kind kind : {Kind::file, Kind::device}) {
+        StalledPipe pipe;
+        ASSERT_GE(pipe.reader, 0);
+        ReadyWatch watch;
+        const auto port = portOn(kind, pipe.path, 20s, &watch);
+        ASSERT_TRUE(port->available());
+        pipe.fill();
+        const auto start = Clock::now();
+        EXPECT_THROW(port->send('x'), Interrupted) << (kind == Kind::file ? "file:" : "device:");
+        // Woken by the watch's descriptor, not by the end of the wait.
+        EXPECT_LT(Clock::now() - start, 10s);
+        EXPECT_EQ(watch.checks, 2);
+    }
 }
 
 }  // namespace

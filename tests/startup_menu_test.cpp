@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/exit_status.h"
+#include "platform/wait_watch.h"
 #include "support/session.h"
 
 namespace hr::test {
@@ -98,6 +100,46 @@ TEST(MainMenu, InvalidInputStandsBelowTheEntryDuringThePause) {
     // After the pause the menu is drawn again and waits on row 16.
     EXPECT_EQ(s.line(16), "Use keys F1 through F10 to choose a function ?");
     EXPECT_EQ(s.program.console().cursorRow(), 16);
+}
+
+TEST(MainMenu, ABreakTypedDuringThePauseIsReadBeforeTheKeysTypedAheadOfIt) {
+    for (KeyEvent quit : {KeyEvent::character(3), KeyEvent::breakKey()}) {
+        Session s;
+        s.terminal.type(Session::startupKeys()).type("\r");
+        s.terminal.typeAhead({KeyEvent::extended(scan::f1), quit});
+        s.run();
+        EXPECT_EQ(s.exitStatus, exit_status::afterBreak);
+        EXPECT_EQ(trimmed(s.row(2)), "HEARTHRECKONER            MAIN MENU");
+        EXPECT_EQ(trimmed(s.row(16)), "Use keys F1 through F10 to choose a function ?");
+        EXPECT_EQ(trimmed(s.row(17)), "*Break*");
+    }
+}
+
+// A printer whose wait for a byte is ended by Ctrl+C or Ctrl+Break.
+class BrokenWaitPort : public PrinterPort {
+public:
+    bool available() const override { return true; }
+    PortStatus send(std::uint8_t) override { throw BreakDuringWait{}; }
+};
+
+TEST(Startup, ABreakWhileThePrinterTakesNoByteEndsTheProgramWithBreak) {
+    ScriptedTerminal terminal;
+    BrokenWaitPort port;
+    FixedClock clock;
+    Program program{terminal, port, clock, mainMenuTable()};
+    terminal.type(Session::startupKeys(false, true));
+    int status = 0;
+    try {
+        program.run();
+    } catch (const ProgramEnd& end) {
+        status = end.exitStatus;
+    }
+    EXPECT_EQ(status, exit_status::afterBreak);
+    EXPECT_EQ(trimmed(terminal.row(15)), "    Set your Printer to Top of Form  --  Hit <--' to Continue. ?");
+    EXPECT_EQ(trimmed(terminal.row(16)), "");
+    EXPECT_EQ(trimmed(terminal.row(17)), "*Break*");
+    EXPECT_EQ(terminal.screen().cursorRow, 18);
+    EXPECT_EQ(trimmed(terminal.row(25)), "");
 }
 
 TEST(MainMenu, ALetterIsRefusedWithoutShowingTheMenuAgain) {

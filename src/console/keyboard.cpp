@@ -6,6 +6,7 @@ namespace hr {
 
 std::optional<ReportedKey> Keyboard::read(bool wait) {
     for (;;) {
+        if (terminal_.takeHeldBreak()) raiseBreak();  // ahead of every key typed before it
         if (breakFlag_) {
             breakFlag_ = false;
             return ReportedKey{false, breakCode};
@@ -23,11 +24,7 @@ std::optional<ReportedKey> Keyboard::read(bool wait) {
 
 std::optional<ReportedKey> Keyboard::take(const KeyEvent& event) {
     switch (event.kind) {
-        case KeyEvent::Kind::breakKey:
-            breakFlag_ = true;
-            expansion_.clear();
-            expansionAt_ = 0;
-            return std::nullopt;  // reported by the next turn of read()
+        case KeyEvent::Kind::breakKey: raiseBreak(); return std::nullopt;  // reported by the next turn of read()
         case KeyEvent::Kind::character: return ReportedKey{false, event.code};
         case KeyEvent::Kind::extended:
             if (event.code >= scan::f1 && event.code <= scan::f10) {
@@ -41,6 +38,12 @@ std::optional<ReportedKey> Keyboard::take(const KeyEvent& event) {
             return ReportedKey{true, event.code};
     }
     return std::nullopt;
+}
+
+void Keyboard::raiseBreak() {
+    breakFlag_ = true;
+    expansion_.clear();
+    expansionAt_ = 0;
 }
 
 void Keyboard::waitForKey() {

@@ -40,6 +40,7 @@ public:
 
 private:
     std::optional<ReportedKey> take(const KeyEvent& event);
+    void raiseBreak();  // sets the break flag and cancels the function-key text being typed
 
     Terminal& terminal_;
     std::array<std::string, functionKeyCount> keys_{};

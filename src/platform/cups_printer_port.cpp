@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include <cups/cups.h>
 
@@ -15,6 +16,8 @@ namespace {
 constexpr std::array<std::uint8_t, 4> resetBytes{27, 64, 13, 10};
 constexpr std::array<std::uint8_t, 3> formFeedLine{12, 13, 10};
 constexpr const char* jobTitle = "HEARTHRECKONER form";
+// How often a wait for the spooler asks the watch whether to go on.
+constexpr std::chrono::milliseconds watchSlice{100};
 
 constexpr PortStatus okStatus{};
 constexpr PortStatus timeoutStatus{.timeout = true, .ioError = false, .paperOut = false};
@@ -111,8 +114,9 @@ PortStatus queueState(http_t* http, const char* printerUri) {
 
 }  // namespace
 
-CupsPrinterPort::CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait)
-    : wait_(wait) {
+CupsPrinterPort::CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait,
+                                 WaitWatch* watch)
+    : wait_(wait), watch_(watch) {
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue ? queue->c_str() : nullptr, nullptr);
     if (dest && dest->name) queue_ = dest->name;
     cupsFreeDests(dest ? 1 : 0, dest);
@@ -133,13 +137,41 @@ void CupsPrinterPort::finish() {
 }
 
 PortStatus CupsPrinterPort::submit() {
+    deadline_ = std::chrono::steady_clock::now() + wait_;
+    interruption_ = nullptr;
+    const PortStatus outcome = exchange();
+    if (interruption_) {
+        // The program is ending: the form is not tried again on the way out.
+        pending_.clear();
+        std::rethrow_exception(std::exchange(interruption_, nullptr));
+    }
+    return outcome;
+}
+
+// Called by the library each time a slice of waiting has passed: 1 to wait on.
+// Nothing may be thrown through the library, so the watch's word is kept for submit().
+int CupsPrinterPort::keepWaiting() {
+    if (interruption_ || std::chrono::steady_clock::now() >= deadline_) return 0;
+    if (watch_ == nullptr) return 1;
+    try {
+        watch_->check();
+    } catch (...) {
+        interruption_ = std::current_exception();
+        return 0;
+    }
+    return 1;
+}
+
+PortStatus CupsPrinterPort::exchange() {
     const char* name = queue_.c_str();
     const int waitMs = static_cast<int>(std::min<long long>(wait_.count(), 24LL * 3600 * 1000));
     // The spooler the client configuration names, as lp reaches it, but with a bounded wait.
     const Connection http(
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, waitMs, nullptr));
     if (!http) return timeoutStatus;
-    httpSetTimeout(http.get(), static_cast<double>(waitMs) / 1000.0, nullptr, nullptr);
+    httpSetTimeout(
+        http.get(), std::chrono::duration<double>(watchSlice).count(),
+        [](http_t*, void* port) { return static_cast<CupsPrinterPort*>(port)->keepWaiting(); }, this);
 
     std::array<char, HTTP_MAX_URI> uri{};
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost",

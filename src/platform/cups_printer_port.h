@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/printer_port.h"
+#include "platform/wait_watch.h"
 
 namespace hr {
 
@@ -21,12 +23,16 @@ namespace hr {
 // queue's state is read: media empty or needed is paper out; stopped,
 // offline or a spooler that does not answer is a time-out; a job that cannot
 // be created or written is an I/O fault. A form that fails is dropped.
+// A job's whole exchange with the spooler takes at most `wait`; while the
+// port waits for an answer, the watch is asked a few times a second whether
+// to give up (a signal, a break typed), and what it throws ends the send.
 class CupsPrinterPort : public PrinterPort {
 public:
     static constexpr std::chrono::milliseconds defaultWait{30'000};
 
     // No queue: the spooler's default queue.
-    explicit CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait = defaultWait);
+    explicit CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait = defaultWait,
+                             WaitWatch* watch = nullptr);
 
     bool available() const override { return !queue_.empty(); }
     PortStatus send(std::uint8_t byte) override;
@@ -38,10 +44,15 @@ public:
 
 private:
     PortStatus submit();
+    PortStatus exchange();
+    int keepWaiting();
 
     std::string queue_;
     std::chrono::milliseconds wait_;
+    WaitWatch* watch_;
     std::vector<std::uint8_t> pending_;
+    std::chrono::steady_clock::time_point deadline_;  // of the job under way
+    std::exception_ptr interruption_;                 // what the watch threw during it
 };
 
 }  // namespace hr

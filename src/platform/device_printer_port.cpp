@@ -1,12 +1,9 @@
 #include "platform/device_printer_port.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <thread>
 
 #include <fcntl.h>
 #include <linux/lp.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,22 +12,11 @@ namespace hr {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The parallel port driver has no poll of its own and always claims to be
-// writable; a busy device is then tried again after this pause.
-constexpr std::chrono::milliseconds busyRetry{10};
-
 PortStatus fromLineStatus(int status) {
     // The error line is active low; paper out is active high.
     const bool fault = (status & LP_PERRORP) == 0;
     const bool paperOut = (status & LP_POUTPA) != 0;
     return {.timeout = false, .ioError = fault, .paperOut = paperOut};
-}
-
-int pollMilliseconds(Clock::duration left) {
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 60'000));
 }
 
 }  // namespace
@@ -40,7 +26,8 @@ bool characterDeviceExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait) : wait_(wait) {
+DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait, WaitWatch* watch)
+    : wait_(wait), watch_(watch) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid()) return;
     struct stat info {};
@@ -54,25 +41,13 @@ DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milli
 
 PortStatus DevicePrinterPort::send(std::uint8_t byte) {
     if (!fd_.valid()) return {.timeout = false, .ioError = true, .paperOut = false};
-    const auto deadline = Clock::now() + wait_;
-    bool claimedWritable = false;
-    for (;;) {
-        const int err = writeOneByte(fd_.get(), byte, pipeGuard_);
-        if (err == 0) return {};
-        if (err != EAGAIN && err != EWOULDBLOCK) return writeFailed(err);
-        if (claimedWritable) {
-            const auto left = deadline - Clock::now();
-            if (left <= Clock::duration::zero()) return timedOut();
-            std::this_thread::sleep_for(std::min<Clock::duration>(busyRetry, left));
-        }
-        const auto left = deadline - Clock::now();
-        if (left <= Clock::duration::zero()) return timedOut();
-        pollfd entry{.fd = fd_.get(), .events = POLLOUT, .revents = 0};
-        const int ready = ::poll(&entry, 1, pollMilliseconds(left));
-        if (ready < 0 && errno != EINTR) return writeFailed(errno);
-        // Ready or not, the next write tells; a hang-up shows there as an error.
-        claimedWritable = ready > 0;
+    const TimedWrite written = writeWithin(fd_.get(), byte, pipeGuard_, wait_, watch_);
+    switch (written.result) {
+        case TimedWrite::Result::sent: return {};
+        case TimedWrite::Result::timedOut: return timedOut();
+        case TimedWrite::Result::failed: break;
     }
+    return writeFailed(written.error);
 }
 
 PortStatus DevicePrinterPort::timedOut() {

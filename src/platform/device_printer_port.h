@@ -7,7 +7,6 @@
 
 #include "platform/posix_fd.h"
 #include "platform/printer_port.h"
-#include "platform/printer_port.h"
 
 namespace hr {
 
@@ -19,14 +18,14 @@ bool characterDeviceExists(const std::string& path);
 // and reset once; anything else (a plain file, a missing path, a pipe nobody
 // reads) leaves the port unavailable: file: is the form for files.
 //
-// Each byte waits at most `wait` for the device to take it. The device's line
+// Each byte waits at most `wait` for the device to take it, and the wait ends
+// early as the watch says (a signal, a break typed). The device's line
 // status is asked for when a byte fails, to tell paper out and fault from a
 // plain time-out; a device that has no status never reports those.
 class DevicePrinterPort : public PrinterPort {
 public:
-    static constexpr std::chrono::milliseconds defaultWait{10'000};
-
-    explicit DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait = defaultWait);
+    explicit DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait = byteWait,
+                               WaitWatch* watch = nullptr);
 
     bool available() const override { return fd_.valid(); }
     PortStatus send(std::uint8_t byte) override;
@@ -38,6 +37,7 @@ private:
 
     UniqueFd fd_;
     std::chrono::milliseconds wait_;
+    WaitWatch* watch_;
     bool pipeGuard_ = false;
     bool hasLineStatus_ = true;
 };

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -22,7 +24,6 @@
 #include "common/exit_status.h"
 #include "common/program_end.h"
 #include "platform/cp437.h"
-#include "platform/signal_watch.h"
 #include "platform/terminal_keys.h"
 
 // Last: term.h defines a macro for every capability name.
@@ -65,18 +66,45 @@ void emit(const char* s) {
     std::fflush(stdout);
 }
 
+// Refuses, before anything is sent, a terminal the screen cannot be drawn on.
+void refuseUnusableTerminal() {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0')
+        throw UnusableTerminal("TERM is not set; set it to the type of this terminal (for example xterm-256color)");
+    const std::string named = std::string("the terminal type \"") + type + "\" (TERM)";
+    int status = 0;
+    if (setupterm(type, STDOUT_FILENO, &status) != OK) {
+        if (status < 0) throw UnusableTerminal("no terminal descriptions (terminfo) were found to look up " + named);
+        throw UnusableTerminal(named + " is not known on this system");
+    }
+    const bool addressable = capability("cup") != nullptr;
+    del_curterm(cur_term);
+    if (!addressable)
+        throw UnusableTerminal(named +
+                               " has no cursor addressing (cup); the screen needs a terminal that can place "
+                               "the cursor");
+}
+
+std::string capabilityText(const char* name) {
+    const char* s = capability(name);
+    return s != nullptr ? std::string(s) : std::string();
+}
+
 }  // namespace
 
 class NcursesTerminal::Session {
 public:
-    Session();
+    explicit Session(SignalWatch& signals);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     void show(const ScreenImage& image);
     std::optional<KeyEvent> nextKey(bool wait);
+    bool takeHeldBreak();
     void pause(std::chrono::milliseconds length);
+    std::span<const int> descriptors() const { return watched_; }
+    void check();
 
 private:
     enum class Palette { none, eight, sixteen };
@@ -95,14 +123,18 @@ private:
     cchar_t cellOf(std::uint32_t glyph, Look look) const;
 
     void handleSignals();
+    void takeTypedKeys();
+    void suspend();
     void resize();
     void paint();
     void paintBorder(int rows, int cols);
     void paintNotice(int rows, int cols);
     void setCursor(int state);
-    void waitForInput();
+    void waitForInput(int timeoutMs);
+    std::string rescueBytes() const;
 
-    detail::SignalWatch signals_;  // first in, last out: held across the whole curses session
+    SignalWatch& signals_;
+    const std::array<int, 2> watched_;  // the signals, then the keyboard
     SCREEN* screen_ = nullptr;
     Palette palette_ = Palette::none;
     std::array<short, 256> pairs_{};  // terminal fg * 16 + bg -> pair, 0 while unallocated
@@ -118,14 +150,18 @@ private:
     int cursorState_ = -1;  // curs_set value last set
     int laidOutRows_ = 0;
     int laidOutColumns_ = 0;
+    std::deque<KeyEvent> held_;  // typed and taken in, not yet handed out
 };
 
-NcursesTerminal::Session::Session() {
+NcursesTerminal::Session::Session(SignalWatch& signals) : signals_(signals), watched_{signals.fd(), STDIN_FILENO} {
+    refuseUnusableTerminal();
+    termios shellModes{};
+    const bool haveModes = tcgetattr(STDOUT_FILENO, &shellModes) == 0;
     // Only the character type: numbers are formatted elsewhere and must keep the C rules.
     std::setlocale(LC_CTYPE, "");
     std::fflush(stdout);
     screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) throw std::runtime_error("this terminal type (TERM) is not known");
+    if (screen_ == nullptr) throw UnusableTerminal("the terminal (TERM) could not be set up");
     try {
         raw();  // Ctrl+C and Ctrl+\ arrive as keys, not signals
         noecho();
@@ -146,6 +182,16 @@ NcursesTerminal::Session::Session() {
         delscreen(screen_);
         throw;
     }
+    if (haveModes) signals_.armRescue(shellModes, rescueBytes());
+}
+
+// What endwin would send, for a fault that cannot call it: the cursor back,
+// plain characters, the keypad as it was, then a fresh line for the shell.
+std::string NcursesTerminal::Session::rescueBytes() const {
+    std::string bytes =
+        capabilityText("cnorm") + capabilityText("sgr0") + capabilityText("op") + capabilityText("rmkx");
+    if (cursorStyle_ != nullptr) bytes += tiparm(cursorStyle_, defaultCursorStyle);
+    return bytes + "\r\n";
 }
 
 // newterm has already queued the switch to the alternate screen: send it,
@@ -200,6 +246,7 @@ int NcursesTerminal::Session::unusedKeyCode() {
 NcursesTerminal::Session::~Session() {
     curs_set(1);
     endwin();
+    signals_.disarmRescue();
     if (cursorStyleChanged_) emit(tiparm(cursorStyle_, defaultCursorStyle));
     // endwin leaves the cursor on the bottom row; the shell goes on where the program's cursor was.
     if (image_) {
@@ -313,7 +360,18 @@ void NcursesTerminal::Session::setCursor(int state) {
 }
 
 void NcursesTerminal::Session::handleSignals() {
-    if (signals_.takeResize()) resize();
+    const SignalWatch::Arrived arrived = signals_.take();
+    if (arrived.stopAsked) suspend();
+    if (arrived.resized || arrived.stopAsked) resize();
+}
+
+// The terminal is the shell's while the program is stopped; the caller draws
+// it all again once the program goes on.
+void NcursesTerminal::Session::suspend() {
+    endwin();
+    if (cursorStyleChanged_) emit(tiparm(cursorStyle_, defaultCursorStyle));
+    cursorState_ = -1;  // shape and visibility are sent again
+    ::raise(SIGSTOP);
 }
 
 void NcursesTerminal::Session::resize() {
@@ -333,55 +391,91 @@ void NcursesTerminal::Session::resize() {
         wrefresh(stdscr);
 }
 
-std::optional<KeyEvent> NcursesTerminal::Session::nextKey(bool wait) {
+// Takes in everything the keyboard holds now, without waiting.
+void NcursesTerminal::Session::takeTypedKeys() {
     for (;;) {
-        handleSignals();
         wint_t ch = 0;
         const int got = wget_wch(stdscr, &ch);
+        std::optional<KeyEvent> key;
         if (got == KEY_CODE_YES) {
             if (ch == KEY_RESIZE) {
                 // Only a size we have not drawn for counts.
                 if (LINES != laidOutRows_ || COLS != laidOutColumns_) resize();
                 continue;
             }
-            return detail::keyFromCode(static_cast<int>(ch), modifiedCodes_);
+            key = detail::keyFromCode(static_cast<int>(ch), modifiedCodes_);
+        } else if (got == OK) {
+            key = detail::keyFromCharacter(ch);
+        } else {
+            return;
         }
-        if (got == OK) {
-            if (auto key = detail::keyFromCharacter(ch)) return key;
-            ::beep();  // a character the code page cannot hold
+        // A character the code page cannot hold, or a key for a screen the notice hides.
+        if (!key || (noticeShown_ && !isBreak(*key))) {
+            ::beep();
             continue;
         }
-        if (!wait) return std::nullopt;
-        waitForInput();
+        held_.push_back(*key);
     }
 }
 
-void NcursesTerminal::Session::waitForInput() {
-    std::array<pollfd, 2> fds = {{{STDIN_FILENO, POLLIN, 0}, {signals_.fd(), POLLIN, 0}}};
-    if (poll(fds.data(), fds.size(), -1) < 0) {
+std::optional<KeyEvent> NcursesTerminal::Session::nextKey(bool wait) {
+    for (;;) {
+        handleSignals();
+        takeTypedKeys();
+        if (!held_.empty()) {
+            const KeyEvent key = held_.front();
+            held_.pop_front();
+            return key;
+        }
+        if (!wait) return std::nullopt;
+        waitForInput(-1);
+    }
+}
+
+bool NcursesTerminal::Session::takeHeldBreak() {
+    handleSignals();
+    takeTypedKeys();
+    const auto found = std::find_if(held_.begin(), held_.end(), isBreak);
+    if (found == held_.end()) return false;
+    held_.erase(found);
+    return true;
+}
+
+void NcursesTerminal::Session::check() {
+    handleSignals();
+    takeTypedKeys();
+    if (std::any_of(held_.begin(), held_.end(), isBreak)) throw BreakDuringWait{};
+    waitForInput(0);  // only to notice a terminal that has gone
+}
+
+// Until a key or a signal may have come, or timeoutMs has passed (-1: no limit).
+void NcursesTerminal::Session::waitForInput(int timeoutMs) {
+    std::array<pollfd, 2> fds = {{{watched_[0], POLLIN, 0}, {watched_[1], POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), timeoutMs) < 0) {
         if (errno == EINTR) return;
         throw std::system_error(errno, std::generic_category(), "poll");
     }
     // The terminal went away without a SIGHUP reaching us.
-    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramEnd{exit_status::afterSignal(SIGHUP)};
+    if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramEnd{exit_status::afterSignal(SIGHUP)};
 }
 
+// The keyboard is still read, so that a break typed now comes before the keys typed ahead of it.
 void NcursesTerminal::Session::pause(std::chrono::milliseconds length) {
     using Clock = std::chrono::steady_clock;
     doupdate();
     const auto deadline = Clock::now() + length;
     for (;;) {
         handleSignals();
+        takeTypedKeys();
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return;
-        pollfd fd{signals_.fd(), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
+        waitForInput(static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
     }
 }
 
 bool NcursesTerminal::stdioIsTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
-NcursesTerminal::NcursesTerminal() : session_(std::make_unique<Session>()) {}
+NcursesTerminal::NcursesTerminal(SignalWatch& signals) : session_(std::make_unique<Session>(signals)) {}
 
 NcursesTerminal::~NcursesTerminal() { restore(); }
 
@@ -394,6 +488,17 @@ void NcursesTerminal::show(const ScreenImage& image) {
 std::optional<KeyEvent> NcursesTerminal::nextKey(bool wait) {
     if (!session_) return std::nullopt;
     return session_->nextKey(wait);
+}
+
+bool NcursesTerminal::takeHeldBreak() { return session_ && session_->takeHeldBreak(); }
+
+std::span<const int> NcursesTerminal::descriptors() const {
+    if (!session_ || !watching_) return {};
+    return session_->descriptors();
+}
+
+void NcursesTerminal::check() {
+    if (session_ && watching_) session_->check();
 }
 
 void NcursesTerminal::beep() {

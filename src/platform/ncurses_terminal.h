@@ -3,32 +3,57 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
+#include <stdexcept>
 
+#include "platform/signal_watch.h"
 #include "platform/terminal.h"
+#include "platform/wait_watch.h"
 
 namespace hr {
 
+// The terminal cannot show the screen; the message names what it lacks.
+class UnusableTerminal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The real screen and keyboard: a text terminal driven through ncursesw.
 // Construction takes over the terminal (raw keys, no echo, no alternate
-// screen, SIGTERM/SIGHUP/SIGINT/SIGWINCH held back for reading); restore()
-// or the destructor gives it back with the last screen left standing and the
-// cursor where the program had it. A signal that arrives while waiting for a
-// key or pausing throws ProgramEnd{128 + signal number}.
-class NcursesTerminal final : public Terminal {
+// screen); restore() or the destructor gives it back with the last screen left
+// standing and the cursor where the program had it. The signals are the
+// watch's: an ending signal that arrives while waiting for a key, pausing or
+// waiting for the printer throws ProgramEnd{128 + signal number}; a resize
+// redraws; the stop signal hands the terminal back until the program goes on.
+//
+// While the terminal is smaller than 80x25 a notice stands in for the screen
+// and every key but a break is dropped with the error tone. As the printer's
+// watch it also ends a wait on Ctrl+C or Ctrl+Break (BreakDuringWait).
+class NcursesTerminal final : public Terminal, public WaitWatch {
 public:
     // True when both stdin and stdout are terminals; the program cannot run otherwise.
     static bool stdioIsTerminal();
 
-    // Throws std::runtime_error when the terminal cannot be set up (unknown TERM).
-    NcursesTerminal();
+    // Throws UnusableTerminal, before anything is sent to the terminal, when
+    // TERM is unset or unknown or names a terminal without cursor addressing.
+    explicit NcursesTerminal(SignalWatch& signals);
     ~NcursesTerminal() override;
     NcursesTerminal(const NcursesTerminal&) = delete;
     NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
     void show(const ScreenImage& image) override;
     std::optional<KeyEvent> nextKey(bool wait) override;
+    bool takeHeldBreak() override;
     void beep() override;
     void pause(std::chrono::milliseconds length) override;
+
+    // Nothing to watch once the terminal is given back.
+    std::span<const int> descriptors() const override;
+    void check() override;
+
+    // From now on a printer wait runs its course: the run is over and the port
+    // only finishes what it holds.
+    void stopWatching() noexcept { watching_ = false; }
 
     // Gives the terminal back; later calls do nothing. Safe to call twice.
     void restore() noexcept;
@@ -36,6 +61,7 @@ public:
 private:
     class Session;
     std::unique_ptr<Session> session_;
+    bool watching_ = true;
 };
 
 }  // namespace hr

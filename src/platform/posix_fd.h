@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <utility>
 
 namespace hr {
+
+class WaitWatch;
 
 // An owned file descriptor, closed when it goes.
 class UniqueFd {
@@ -27,5 +30,17 @@ private:
 // else the errno of the failure. With pipeGuard, a pipe or socket whose reader
 // has gone fails with EPIPE instead of ending the program with SIGPIPE.
 int writeOneByte(int fd, std::uint8_t byte, bool pipeGuard);
+
+// How a byte fared that had a bounded time to go out.
+struct TimedWrite {
+    enum class Result { sent, timedOut, failed };
+    Result result = Result::sent;
+    int error = 0;  // the errno when failed
+};
+
+// Writes one byte to a non-blocking descriptor, waiting at most `wait` for it
+// to be taken. The wait polls the watch's descriptors too and lets it end the
+// wait by throwing; without a watch it only waits.
+TimedWrite writeWithin(int fd, std::uint8_t byte, bool pipeGuard, std::chrono::milliseconds wait, WaitWatch* watch);
 
 }  // namespace hr

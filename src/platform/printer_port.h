@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace hr {
+
+// How long a printer may take over one byte before it counts as a time-out.
+inline constexpr std::chrono::milliseconds byteWait{10'000};
 
 // What a port learned about the byte it was just given.
 struct PortStatus {

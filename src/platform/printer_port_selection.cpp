@@ -57,22 +57,23 @@ std::variant<PortChoice, std::string> parsePrinterSetting(const std::optional<st
 
 std::vector<std::string> defaultPrinterDevices() { return {"/dev/usb/lp0", "/dev/lp0"}; }
 
-std::unique_ptr<PrinterPort> openPrinterPort(const PortChoice& choice,
-                                             const std::vector<std::string>& deviceCandidates) {
+std::unique_ptr<PrinterPort> openPrinterPort(const PortChoice& choice, const std::vector<std::string>& deviceCandidates,
+                                             WaitWatch* watch) {
     using Kind = PortChoice::Kind;
+    const auto spooler = CupsPrinterPort::defaultWait;
     switch (choice.kind) {
-        case Kind::file: return std::make_unique<FilePrinterPort>(choice.target);
-        case Kind::device: return std::make_unique<DevicePrinterPort>(choice.target);
+        case Kind::file: return std::make_unique<FilePrinterPort>(choice.target, byteWait, watch);
+        case Kind::device: return std::make_unique<DevicePrinterPort>(choice.target, byteWait, watch);
         case Kind::cups:
-            return std::make_unique<CupsPrinterPort>(choice.target.empty() ? std::nullopt
-                                                                           : std::optional(choice.target));
+            return std::make_unique<CupsPrinterPort>(
+                choice.target.empty() ? std::nullopt : std::optional(choice.target), spooler, watch);
         case Kind::none: return std::make_unique<NoPrinterPort>();
         case Kind::automatic: break;
     }
     for (const std::string& path : deviceCandidates) {
-        if (characterDeviceExists(path)) return std::make_unique<DevicePrinterPort>(path);
+        if (characterDeviceExists(path)) return std::make_unique<DevicePrinterPort>(path, byteWait, watch);
     }
-    if (auto spooler = std::make_unique<CupsPrinterPort>(std::nullopt); spooler->available()) return spooler;
+    if (auto queue = std::make_unique<CupsPrinterPort>(std::nullopt, spooler, watch); queue->available()) return queue;
     return std::make_unique<NoPrinterPort>();
 }
 

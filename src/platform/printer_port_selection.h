@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/printer_port.h"
+#include "platform/wait_watch.h"
 
 namespace hr {
 
@@ -36,9 +37,11 @@ std::variant<PortChoice, std::string> parsePrinterSetting(const std::optional<st
 std::vector<std::string> defaultPrinterDevices();
 
 // Opens the chosen port once for the run. A printer that cannot be reached
-// gives a port that is unavailable for the whole run.
-std::unique_ptr<PrinterPort> openPrinterPort(
-    const PortChoice& choice, const std::vector<std::string>& deviceCandidates = defaultPrinterDevices());
+// gives a port that is unavailable for the whole run. The port's waits keep
+// to the watch, which must outlive it.
+std::unique_ptr<PrinterPort> openPrinterPort(const PortChoice& choice,
+                                             const std::vector<std::string>& deviceCandidates = defaultPrinterDevices(),
+                                             WaitWatch* watch = nullptr);
 
 // The variable's value in this process's environment.
 std::optional<std::string> printerSettingFromEnvironment();

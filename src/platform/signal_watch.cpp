@@ -3,41 +3,136 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <system_error>
 
 #include "common/exit_status.h"
 #include "common/program_end.h"
 
-namespace hr::detail {
+namespace hr {
+
+namespace {
+
+// Ending signals that come from outside, read from the descriptor.
+constexpr std::array heldEnding = {SIGHUP,   SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,
+                                   SIGTERM,  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+                                   SIGSTKFLT
+#endif
+};
+// Faults raised by the program itself, which no mask can hold back.
+constexpr std::array faults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// What a fault handler needs to give the terminal back. A signal handler can
+// be handed nothing, so this one record lives at namespace scope; it is filled
+// only while unarmed and read only by the handler.
+struct Rescue {
+    volatile std::sig_atomic_t armed = 0;
+    termios modes{};
+    std::array<char, 256> bytes{};
+    std::size_t length = 0;
+};
+Rescue rescue;
+
+// Async-signal-safe only: put the terminal back, then die of the same signal
+// with its default action, which keeps the core.
+void restoreAndDie(int signo) {
+    if (rescue.armed != 0) {
+        rescue.armed = 0;
+        (void)::write(STDOUT_FILENO, rescue.bytes.data(), rescue.length);
+        (void)::tcsetattr(STDOUT_FILENO, TCSANOW, &rescue.modes);
+    }
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(signo, &plain, nullptr);
+    // Pending until the handler returns (a fault then strikes again), then fatal.
+    ::raise(signo);
+}
+
+// Held signals are only ever read from the descriptor; this keeps their
+// disposition from being the default, which the terminal library would take
+// over with its own.
+void readElsewhere(int) {}
+
+}  // namespace
 
 SignalWatch::SignalWatch() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGWINCH}) sigaddset(&set, s);
-    if (sigprocmask(SIG_BLOCK, &set, &saved_) != 0) throw std::system_error(errno, std::generic_category());
-    fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    sigemptyset(&held_);
+    auto take = [this](int signo, void (*handler)(int), bool hold) {
+        struct sigaction old {};
+        if (::sigaction(signo, nullptr, &old) != 0) return;
+        // Ignored when we started (nohup, a background job): it stays ignored.
+        if (old.sa_handler == SIG_IGN && hold) return;
+        struct sigaction ours {};
+        ours.sa_handler = handler;
+        sigemptyset(&ours.sa_mask);
+        ours.sa_flags = handler == restoreAndDie ? SA_RESETHAND : 0;
+        if (::sigaction(signo, &ours, nullptr) != 0) return;
+        saved_.emplace_back(signo, old);
+        if (hold) sigaddset(&held_, signo);
+    };
+    for (const int s : heldEnding) take(s, restoreAndDie, true);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) take(s, restoreAndDie, true);
+    take(SIGWINCH, readElsewhere, true);
+    take(SIGTSTP, readElsewhere, true);
+    for (const int s : faults) take(s, restoreAndDie, false);
+
+    if (sigprocmask(SIG_BLOCK, &held_, &savedMask_) != 0) throw std::system_error(errno, std::generic_category());
+    fd_ = signalfd(-1, &held_, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
-        sigprocmask(SIG_SETMASK, &saved_, nullptr);
+        sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+        for (const auto& [signo, old] : saved_) ::sigaction(signo, &old, nullptr);
         throw std::system_error(error, std::generic_category(), "signalfd");
     }
 }
 
 SignalWatch::~SignalWatch() {
-    close(fd_);
-    sigprocmask(SIG_SETMASK, &saved_, nullptr);
+    disarmRescue();
+    // Ignoring a pending signal discards it, so nothing held is delivered late.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (const auto& [signo, old] : saved_)
+        if (sigismember(&held_, signo) == 1) ::sigaction(signo, &ignore, nullptr);
+    ::close(fd_);
+    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+    for (const auto& [signo, old] : saved_) ::sigaction(signo, &old, nullptr);
 }
 
-bool SignalWatch::takeResize() {
-    bool resized = false;
+SignalWatch::Arrived SignalWatch::take() {
+    Arrived arrived;
     signalfd_siginfo info{};
-    while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    while (ended_ == 0 && ::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
         const int signo = static_cast<int>(info.ssi_signo);
-        if (signo != SIGWINCH) throw ProgramEnd{exit_status::afterSignal(signo)};
-        resized = true;
+        if (signo == SIGWINCH)
+            arrived.resized = true;
+        else if (signo == SIGTSTP)
+            arrived.stopAsked = true;
+        else
+            ended_ = signo;
     }
-    return resized;
+    if (ended_ != 0) throw ProgramEnd{exit_status::afterSignal(ended_)};
+    return arrived;
 }
 
-}  // namespace hr::detail
+void SignalWatch::armRescue(const termios& modes, std::string_view bytes) {
+    rescue.armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    rescue.modes = modes;
+    rescue.length = std::min(bytes.size(), rescue.bytes.size());
+    std::memcpy(rescue.bytes.data(), bytes.data(), rescue.length);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    rescue.armed = 1;
+}
+
+void SignalWatch::disarmRescue() { rescue.armed = 0; }
+
+}  // namespace hr

@@ -1,27 +1,50 @@
 #pragma once
 
 #include <signal.h>
+#include <termios.h>
 
-namespace hr::detail {
+#include <string_view>
+#include <utility>
+#include <vector>
 
-// Terminating signals become ProgramEnd; SIGWINCH becomes a repaint. All of
-// them are blocked and read from a descriptor, so none can slip in between
-// a check and a wait.
+namespace hr {
+
+// The program's signals, from start to end. Every signal whose default would
+// end the process is held back and read from a descriptor, so that none can
+// slip in between a check and a wait, none reaches the terminal library's own
+// handlers, and the first that arrives decides the exit status. Resizing and
+// the stop key are read the same way. The faults that cannot be held back
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) give the terminal back and
+// then end the process as they would have, core and all.
 class SignalWatch {
 public:
     SignalWatch();
+    // Drops what is still pending and gives every signal its old handling back.
     ~SignalWatch();
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
 
     int fd() const { return fd_; }
 
-    // Reads what has arrived: throws for a terminating signal, tells whether the window changed.
-    bool takeResize();
+    struct Arrived {
+        bool resized = false;    // SIGWINCH
+        bool stopAsked = false;  // SIGTSTP
+    };
+    // Reads what has arrived. Throws ProgramEnd{128 + N} for the first ending
+    // signal N, and for that same one on every later call.
+    Arrived take();
+
+    // While the terminal is the program's: the modes to put back and the bytes
+    // that undo its settings, for a fault to restore on its way down.
+    void armRescue(const termios& modes, std::string_view bytes);
+    void disarmRescue();
 
 private:
-    sigset_t saved_{};
+    std::vector<std::pair<int, struct sigaction>> saved_;  // signals we handle, with their old actions
+    sigset_t held_{};
+    sigset_t savedMask_{};
     int fd_ = -1;
+    int ended_ = 0;  // the first ending signal read
 };
 
-}  // namespace hr::detail
+}  // namespace hr

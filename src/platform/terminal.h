@@ -46,6 +46,11 @@ struct KeyEvent {
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
+// Ctrl+Break, or Ctrl+C, which ends the program the same way.
+inline bool isBreak(const KeyEvent& key) {
+    return key.kind == KeyEvent::Kind::breakKey || (key.kind == KeyEvent::Kind::character && key.code == 3);
+}
+
 // The host's screen, keyboard and speaker. The only way the program reaches them.
 class Terminal {
 public:
@@ -55,9 +60,14 @@ public:
     // The next key; with wait false, nothing when none is waiting.
     // With wait true it blocks until a key comes, using no CPU.
     virtual std::optional<KeyEvent> nextKey(bool wait) = 0;
+    // Takes in what has been typed, without waiting. When a break is among it,
+    // the first one is taken out and the answer is true: a break comes before
+    // the keys typed ahead of it.
+    virtual bool takeHeldBreak() = 0;
     // The error tone.
     virtual void beep() = 0;
-    // An idle pause; nothing on the screen changes and no key is read.
+    // An idle pause; nothing on the screen changes and no key is taken (what is
+    // typed meanwhile is kept in order).
     virtual void pause(std::chrono::milliseconds length) = 0;
 };
 

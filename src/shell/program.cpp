@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include "common/exit_status.h"
+#include "platform/wait_watch.h"
 #include "shell/shell.h"
 
 namespace hr {
@@ -26,6 +28,11 @@ void Program::run() {
             menu_[static_cast<size_t>(runMainMenu(*this) - 1)].run(*this);
         } catch (const RaisedError& error) {
             runErrorRecovery(*this, error);
+        } catch (const BreakDuringWait&) {
+            // Ctrl+C or Ctrl+Break while the printer took no byte: the run ends as line entry ends it.
+            console_.endLine();
+            console_.print("*Break*").endLine();
+            console_.closeConsole(exit_status::afterBreak);
         }
     }
 }

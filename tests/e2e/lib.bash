@@ -51,8 +51,13 @@ keys() { tm send-keys "$@"; }
 # start_program [COLOUR-ANSWER [PRINTER-ANSWER]], each y or n (n by default).
 # After a y to the printer it stops at the top-of-form prompt.
 start_program() {
-    local colour=${1:-n} printer=${2:-n}
     keys "$BINARY; echo \"RC=\$?\"" Enter
+    answer_startup "$@"
+}
+
+# The same answers for a program started some other way.
+answer_startup() {
+    local colour=${1:-n} printer=${2:-n}
     wait_for 'hit <--. to continue'
     keys Enter
     wait_for 'Color Monitor'
@@ -64,4 +69,17 @@ start_program() {
     else
         wait_for 'MAIN MENU'
     fi
+}
+
+# The program started in this pane, not some other test's copy.
+program_pid() { pgrep -s "$(tm display-message -p '#{pane_pid}')" -x hearthreckoner; }
+
+# The terminal modes of the pane's shell, to compare before and after a run.
+save_modes() {
+    keys "stty -g > $WORKDIR/$1; echo saved-$1" Enter
+    wait_for "^saved-$1"
+}
+expect_modes_kept() {
+    save_modes "$1"
+    cmp -s "$WORKDIR/before" "$WORKDIR/$1" || { echo "FAIL: terminal modes changed ($1)" >&2; exit 1; }
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,9 +33,17 @@ public:
         return key(KeyEvent::extended(static_cast<std::uint8_t>(scan::f1 + n - 1)));
     }
     ScriptedTerminal& ctrlBreak() { return key(KeyEvent::breakKey()); }
+    // Keys typed together while the program was busy: all of them are in the
+    // terminal the next time the program looks, so a break among them comes
+    // first. Every other key arrives only when the program takes one.
+    ScriptedTerminal& typeAhead(std::vector<KeyEvent> keys);
+    // The keys after this are not there for a poll until the program next waits for a key,
+    // as if typed only once it asked: polls during a printout see none of them.
+    ScriptedTerminal& whenWaited();
 
     void show(const ScreenImage& image) override;
     std::optional<KeyEvent> nextKey(bool wait) override;
+    bool takeHeldBreak() override;
     void beep() override { ++beeps_; }
     void pause(std::chrono::milliseconds length) override {
         pauses_.push_back(length);
@@ -52,10 +61,10 @@ public:
     const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
     // The screen during each pause.
     const std::vector<ScreenImage>& pausedScreens() const { return pausedScreens_; }
-    bool keysLeft() const { return !keys_.empty(); }
+    bool keysLeft() const;
     size_t keysTaken() const { return keysTaken_; }
     // The keys the program has not read yet, taken out of the script.
-    std::deque<KeyEvent> takeKeysLeft() { return std::exchange(keys_, {}); }
+    std::deque<KeyEvent> takeKeysLeft();
 
     // For long runs: called when the program waits and the script is empty; it may
     // type more keys, and answers false to end the script.
@@ -69,7 +78,16 @@ public:
     std::ptrdiff_t deepestStack() const { return deepestStack_; }
 
 private:
-    std::deque<KeyEvent> keys_;
+    struct Arrival {
+        std::vector<KeyEvent> keys;
+        bool typedAhead = false;
+        bool untilWaited = false;  // the hold of whenWaited(): nothing comes past it for a poll
+    };
+    void arrive();
+    void measureStack();
+
+    std::deque<Arrival> script_;
+    std::deque<KeyEvent> held_;  // arrived, not yet taken
     ScreenImage last_;
     std::vector<ScreenImage> snapshots_;
     std::vector<std::chrono::milliseconds> pauses_;

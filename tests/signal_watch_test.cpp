@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+
+#include <termios.h>
+#include <unistd.h>
+
+#include "common/program_end.h"
+#include "platform/signal_watch.h"
+
+namespace hr {
+namespace {
+
+bool ignored(int signo) {
+    struct sigaction now {};
+    ::sigaction(signo, nullptr, &now);
+    return now.sa_handler == SIG_IGN;
+}
+
+// The status take() ends the program with, 0 when it does not.
+int endingStatus(SignalWatch& watch) {
+    try {
+        watch.take();
+    } catch (const ProgramEnd& end) {
+        return end.exitStatus;
+    }
+    return 0;
+}
+
+TEST(SignalWatch, TheFirstEndingSignalDecidesAndNothingHeldOutlivesTheWatch) {
+    if (ignored(SIGHUP) || ignored(SIGTERM)) GTEST_SKIP() << "started with SIGHUP or SIGTERM ignored";
+    {
+        SignalWatch watch;
+        ::raise(SIGWINCH);
+        ::raise(SIGTSTP);
+        const SignalWatch::Arrived arrived = watch.take();
+        EXPECT_TRUE(arrived.resized);
+        EXPECT_TRUE(arrived.stopAsked);
+        EXPECT_FALSE(watch.take().resized);
+
+        ::raise(SIGTERM);
+        ::raise(SIGHUP);
+        ::raise(SIGQUIT);
+        const int first = endingStatus(watch);
+        EXPECT_TRUE(first == 128 + SIGHUP || first == 128 + SIGTERM) << first;
+        EXPECT_EQ(endingStatus(watch), first) << "a later signal changed the status";
+        ::raise(SIGUSR1);  // still pending when the watch goes
+    }
+    // The process lives on, with the old handling and mask back.
+    struct sigaction now {};
+    ::sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    EXPECT_EQ(sigismember(&mask, SIGTERM), 0);
+    EXPECT_EQ(sigismember(&mask, SIGUSR1), 0);
+}
+
+TEST(SignalWatch, ASignalIgnoredFromTheStartStaysIgnored) {
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGHUP, &ignore, &before);
+    {
+        SignalWatch watch;
+        ::raise(SIGHUP);
+        EXPECT_EQ(endingStatus(watch), 0);
+    }
+    EXPECT_TRUE(ignored(SIGHUP));
+    ::sigaction(SIGHUP, &before, nullptr);
+}
+
+TEST(SignalWatchDeathTest, AFaultGivesTheTerminalBackThenDiesOfItsOwnSignal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int fault : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+        EXPECT_EXIT(
+            {
+                // The bytes that give the terminal back go where the death test can read them.
+                ::dup2(STDERR_FILENO, STDOUT_FILENO);
+                termios modes{};
+                ::tcgetattr(STDOUT_FILENO, &modes);
+                SignalWatch watch;
+                watch.armRescue(modes, "terminal given back");
+                ::raise(fault);
+            },
+            ::testing::KilledBySignal(fault), "terminal given back")
+            << strsignal(fault);
+    }
+}
+
+}  // namespace
+}  // namespace hr
