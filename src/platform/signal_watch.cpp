@@ -64,27 +64,45 @@ void readElsewhere(int) {}
 }  // namespace
 
 SignalWatch::SignalWatch() {
+    // Every signal to be held is blocked before its handler goes in, so that
+    // one arriving meanwhile waits; one that was ignored gets its ignoring back
+    // below, which drops it.
+    sigset_t candidates;
+    sigemptyset(&candidates);
+    for (const int s : heldEnding) sigaddset(&candidates, s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&candidates, s);
+    sigaddset(&candidates, SIGWINCH);
+    sigaddset(&candidates, SIGTSTP);
+    if (sigprocmask(SIG_BLOCK, &candidates, &savedMask_) != 0) throw std::system_error(errno, std::generic_category());
+
     sigemptyset(&held_);
     auto take = [this](int signo, void (*handler)(int), bool hold) {
-        struct sigaction old {};
-        if (::sigaction(signo, nullptr, &old) != 0) return;
-        // Ignored when we started (nohup, a background job): it stays ignored.
-        if (old.sa_handler == SIG_IGN && hold) return;
         struct sigaction ours {};
         ours.sa_handler = handler;
         sigemptyset(&ours.sa_mask);
         ours.sa_flags = handler == restoreAndDie ? SA_RESETHAND : 0;
-        if (::sigaction(signo, &ours, nullptr) != 0) return;
+        struct sigaction old {};
+        if (::sigaction(signo, &ours, &old) != 0) return;
+        // Ignored when we started (nohup, a background job): it stays ignored.
+        if (old.sa_handler == SIG_IGN && hold) {
+            ::sigaction(signo, &old, nullptr);
+            return;
+        }
         saved_.emplace_back(signo, old);
         if (hold) sigaddset(&held_, signo);
     };
+    saved_.reserve(64);
     for (const int s : heldEnding) take(s, restoreAndDie, true);
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) take(s, restoreAndDie, true);
     take(SIGWINCH, readElsewhere, true);
     take(SIGTSTP, readElsewhere, true);
     for (const int s : faults) take(s, restoreAndDie, false);
 
-    if (sigprocmask(SIG_BLOCK, &held_, &savedMask_) != 0) throw std::system_error(errno, std::generic_category());
+    // Held from now on: exactly the signals taken, on top of what was blocked already.
+    sigset_t mask = savedMask_;
+    for (int s = 1; s < NSIG; ++s)
+        if (sigismember(&held_, s) == 1) sigaddset(&mask, s);
+    if (sigprocmask(SIG_SETMASK, &mask, nullptr) != 0) throw std::system_error(errno, std::generic_category());
     fd_ = signalfd(-1, &held_, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
