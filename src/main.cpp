@@ -9,6 +9,7 @@
 #include "common/exit_status.h"
 #include "common/program_end.h"
 #include "main_menu_table.h"
+#include "platform/deferred_printer_port.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/printer_port_selection.h"
 #include "platform/signal_watch.h"
@@ -43,12 +44,13 @@ int runOnTerminal(const hr::PortChoice& choice) {
         std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
         return hr::exit_status::fatalError;
     }
+    // Opened when first printed to, so the first screen never waits for the printer.
     // The port's waits keep to the terminal: a signal or a break typed ends them.
-    const std::unique_ptr<hr::PrinterPort> port = hr::openPrinterPort(choice, hr::defaultPrinterDevices(), &*terminal);
+    hr::DeferredPrinterPort port([&] { return hr::openPrinterPort(choice, hr::defaultPrinterDevices(), &*terminal); });
     int status = hr::exit_status::confirmedEnd;
     try {
         hr::SystemClock clock;
-        hr::Program program(*terminal, *port, clock, hr::mainMenuTable());
+        hr::Program program(*terminal, port, clock, hr::mainMenuTable());
         program.run();
     } catch (const hr::ProgramEnd& end) {
         status = end.exitStatus;
@@ -61,7 +63,7 @@ int runOnTerminal(const hr::PortChoice& choice) {
     // terminal is given back. A signal or key now no longer cuts it short: the
     // status is already decided and the spooler's wait is bounded.
     terminal->stopWatching();
-    port->finish();
+    port.finish();
     terminal->restore();
     return status;
 }

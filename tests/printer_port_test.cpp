@@ -17,6 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/deferred_printer_port.h"
 #include "platform/device_printer_port.h"
 #include "platform/file_printer_port.h"
 #include "platform/no_printer_port.h"
@@ -128,6 +129,24 @@ TEST(PrinterPortSelection, FileChoiceAppendsToTheFile) {
     ASSERT_TRUE(port->available());
     for (const std::uint8_t b : Bytes{27, 64, 13, 10}) EXPECT_EQ(flags(port->send(b)), "ok");
     EXPECT_EQ(readAll(path), (Bytes{27, 64, 13, 10}));
+}
+
+TEST(PrinterPortSelection, ThePortIsOpenedAtTheFirstUseOnlyAndOnce) {
+    TempDir dir;
+    const auto path = dir.path / "out.prn";
+    int opened = 0;
+    DeferredPrinterPort port([&] {
+        ++opened;
+        return openPrinterPort(std::get<PortChoice>(parsePrinterSetting("file:" + path.string())));
+    });
+    port.finish();  // a run that never printed reaches no printer
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(port.available());
+    for (const std::uint8_t b : Bytes{27, 64}) EXPECT_EQ(flags(port.send(b)), "ok");
+    port.finish();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(readAll(path), (Bytes{27, 64}));
 }
 
 // --- file: ---
