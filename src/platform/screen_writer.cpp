@@ -54,6 +54,34 @@ GlyphBytes GlyphBytes::utf8() {
     return table;
 }
 
+namespace {
+
+// What stands in for a glyph the locale's encoding cannot write: arrows and
+// lines in their ASCII likeness, anything else as '?'.
+char asciiLikeness(std::uint8_t code) {
+    switch (code) {
+        case 16:
+        case 26: return '>';
+        case 17:
+        case 27: return '<';
+        case 24:
+        case 30: return '^';
+        case 25:
+        case 31: return 'v';
+        case 0xB3:
+        case 0xBA: return '|';
+        case 0xC4:
+        case 0xCD: return '-';
+        default: break;
+    }
+    if (code >= 0xB0 && code <= 0xB2) return '#';
+    if (code >= 0xB4 && code <= 0xDA) return '+';
+    if (code >= 0xDB && code <= 0xDF) return '#';
+    return '?';
+}
+
+}  // namespace
+
 GlyphBytes GlyphBytes::forLocale() {
     GlyphBytes table;
     for (int code = 0; code < 256; ++code) {
@@ -64,7 +92,7 @@ GlyphBytes GlyphBytes::forLocale() {
         const std::size_t length = std::wcrtomb(encoded.data(), static_cast<wchar_t>(glyph), &state);
         std::uint8_t kept = 1;
         if (length == static_cast<std::size_t>(-1) || length == 0 || length > bytes.size()) {
-            bytes[0] = '?';
+            bytes[0] = asciiLikeness(static_cast<std::uint8_t>(code));
         } else {
             std::copy_n(encoded.begin(), length, bytes.begin());
             kept = static_cast<std::uint8_t>(length);

@@ -15,7 +15,8 @@ namespace hr {
 class GlyphBytes {
 public:
     static GlyphBytes utf8();
-    // In the multibyte encoding of the locale's character type; '?' where it has no form.
+    // In the multibyte encoding of the locale's character type; where it has no
+    // form, arrows and lines in their ASCII likeness and anything else as '?'.
     static GlyphBytes forLocale();
 
     std::string_view of(std::uint8_t code) const { return {bytes_[code].data(), lengths_[code]}; }
