@@ -106,7 +106,7 @@ bool inputWithin(int timeoutMs) {
 
 class NcursesTerminal::Session {
 public:
-    explicit Session(SignalWatch& signals) : Session(signals, TerminalCapabilities::fromTerminfo()) {}
+    explicit Session(SignalWatch& signals);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -120,8 +120,6 @@ public:
     void check();
 
 private:
-    Session(SignalWatch& signals, TerminalCapabilities caps);
-
     void handleSignals();
     void takeTypedKeys();
     bool readTyped();
@@ -133,10 +131,11 @@ private:
     void waitForInput(int timeoutMs);
 
     SignalWatch& signals_;
-    const std::array<int, 2> watched_;  // the signals, then the keyboard
+    const std::array<int, 2> watched_;    // the signals, then the keyboard
+    std::optional<TerminfoEntry> entry_;  // until the keys are first read
     const bool utf8_;
-    KeyDecoder keys_;
     ScreenWriter writer_;
+    KeyDecoder keys_;
     std::optional<termios> shellModes_;
     termios programModes_{};
     int rows_ = 0;
@@ -146,12 +145,13 @@ private:
     std::deque<KeyEvent> held_;         // typed and taken in, not yet handed out
 };
 
-NcursesTerminal::Session::Session(SignalWatch& signals, TerminalCapabilities caps)
+NcursesTerminal::Session::Session(SignalWatch& signals)
     : signals_(signals),
       watched_{signals.fd(), STDIN_FILENO},
+      entry_(std::in_place),
       utf8_(takeLocaleCharacters()),
-      keys_(std::move(caps.keys), utf8_),
-      writer_(std::move(caps), utf8_ ? GlyphBytes::utf8() : GlyphBytes::forLocale()) {
+      writer_(entry_->capabilities(), utf8_ ? GlyphBytes::utf8() : GlyphBytes::forLocale()),
+      keys_({}, utf8_) {
     termios modes{};
     if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
         shellModes_ = modes;
@@ -223,6 +223,11 @@ void NcursesTerminal::Session::resize() {
 // Takes in everything the keyboard holds now, without waiting but for the
 // rest of a sequence begun.
 void NcursesTerminal::Session::takeTypedKeys() {
+    // The key table is read from the entry only now, after the first screen.
+    if (entry_) {
+        keys_ = KeyDecoder(entry_->keys(), utf8_);
+        entry_.reset();
+    }
     if (inputWithin(0)) readTyped();
     for (;;) {
         while (const auto typed = keys_.next(false)) hold(*typed);

@@ -44,7 +44,7 @@ int number(const char* name) {
 
 }  // namespace
 
-TerminalCapabilities TerminalCapabilities::fromTerminfo() {
+TerminfoEntry::TerminfoEntry() {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0')
         throw UnusableTerminal("TERM is not set; set it to the type of this terminal (for example xterm-256color)");
@@ -54,7 +54,17 @@ TerminalCapabilities TerminalCapabilities::fromTerminfo() {
         if (status < 0) throw UnusableTerminal("no terminal descriptions (terminfo) were found to look up " + named);
         throw UnusableTerminal(named + " is not known on this system");
     }
+    if (stringCapability("cup").empty()) {
+        del_curterm(cur_term);
+        throw UnusableTerminal(named +
+                               " has no cursor addressing (cup); the screen needs a terminal that can place "
+                               "the cursor");
+    }
+}
 
+TerminfoEntry::~TerminfoEntry() { del_curterm(cur_term); }
+
+TerminalCapabilities TerminfoEntry::capabilities() const {
     TerminalCapabilities caps;
     caps.cursorAddress = stringCapability("cup");
     caps.columnAddress = stringCapability("hpa");
@@ -91,15 +101,11 @@ TerminalCapabilities TerminalCapabilities::fromTerminfo() {
     caps.entryColumns = number("cols");
     caps.eraseInBackground = flag("bce");
     caps.scrollsAtLastCell = flag("am") && !flag("xenl");
-    caps.keys = detail::keySequences([](const char* name) { return stringCapability(name); });
-    // Everything needed is copied: the entry is not kept.
-    del_curterm(cur_term);
-
-    if (caps.cursorAddress.empty())
-        throw UnusableTerminal(named +
-                               " has no cursor addressing (cup); the screen needs a terminal that can place "
-                               "the cursor");
     return caps;
+}
+
+std::vector<detail::KeySequence> TerminfoEntry::keys() const {
+    return detail::keySequences([](const char* name) { return stringCapability(name); });
 }
 
 std::string withParameters(const std::string& capability, int first, int second) {

@@ -16,7 +16,7 @@ public:
 
 // What the terminal can do, as its terminfo entry says: the strings the screen
 // is drawn with (an empty string where the entry has none; the parameterized
-// ones are tiparm templates) and the sequences its keys send.
+// ones are tiparm templates).
 struct TerminalCapabilities {
     std::string cursorAddress;     // cup: row, column from 0
     std::string columnAddress;     // hpa: column from 0
@@ -49,11 +49,23 @@ struct TerminalCapabilities {
     int entryColumns = 0;
     bool eraseInBackground = false;  // bce: erasing fills with the current background
     bool scrollsAtLastCell = false;  // am without xenl: writing the bottom-right cell scrolls
-    std::vector<detail::KeySequence> keys;
+};
 
-    // The entry TERM names. Throws UnusableTerminal, before anything is sent,
-    // when TERM is unset or unknown or has no cursor addressing.
-    static TerminalCapabilities fromTerminfo();
+// The terminfo entry TERM names, loaded for as long as this lives (the library
+// holds one entry at a time).
+class TerminfoEntry {
+public:
+    // Throws UnusableTerminal, before anything is sent, when TERM is unset or
+    // unknown or names a terminal without cursor addressing.
+    TerminfoEntry();
+    ~TerminfoEntry();
+    TerminfoEntry(const TerminfoEntry&) = delete;
+    TerminfoEntry& operator=(const TerminfoEntry&) = delete;
+
+    // What the screen is drawn with.
+    TerminalCapabilities capabilities() const;
+    // The sequences the keys send.
+    std::vector<detail::KeySequence> keys() const;
 };
 
 // A parameterized capability with its parameters filled in.
