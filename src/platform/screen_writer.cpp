@@ -30,32 +30,6 @@ std::string repeated(const std::string& text, int times) {
     return all;
 }
 
-}  // namespace
-
-GlyphBytes GlyphBytes::utf8() {
-    GlyphBytes table;
-    for (int code = 0; code < 256; ++code) {
-        const char32_t glyph = cp437::toUnicode(static_cast<std::uint8_t>(code));
-        auto& bytes = table.bytes_[static_cast<std::size_t>(code)];
-        std::uint8_t length = 0;
-        const auto byte = [](char32_t value) { return static_cast<char>(static_cast<unsigned char>(value)); };
-        if (glyph < 0x80) {
-            bytes[length++] = byte(glyph);
-        } else if (glyph < 0x800) {
-            bytes[length++] = byte(0xC0 | (glyph >> 6));
-            bytes[length++] = byte(0x80 | (glyph & 0x3F));
-        } else {
-            bytes[length++] = byte(0xE0 | (glyph >> 12));
-            bytes[length++] = byte(0x80 | ((glyph >> 6) & 0x3F));
-            bytes[length++] = byte(0x80 | (glyph & 0x3F));
-        }
-        table.lengths_[static_cast<std::size_t>(code)] = length;
-    }
-    return table;
-}
-
-namespace {
-
 // What stands in for a glyph the locale's encoding cannot write: arrows and
 // lines in their ASCII likeness, anything else as '?'.
 char asciiLikeness(std::uint8_t code) {
@@ -81,6 +55,28 @@ char asciiLikeness(std::uint8_t code) {
 }
 
 }  // namespace
+
+GlyphBytes GlyphBytes::utf8() {
+    GlyphBytes table;
+    for (int code = 0; code < 256; ++code) {
+        const char32_t glyph = cp437::toUnicode(static_cast<std::uint8_t>(code));
+        auto& bytes = table.bytes_[static_cast<std::size_t>(code)];
+        std::uint8_t length = 0;
+        const auto byte = [](char32_t value) { return static_cast<char>(static_cast<unsigned char>(value)); };
+        if (glyph < 0x80) {
+            bytes[length++] = byte(glyph);
+        } else if (glyph < 0x800) {
+            bytes[length++] = byte(0xC0 | (glyph >> 6));
+            bytes[length++] = byte(0x80 | (glyph & 0x3F));
+        } else {
+            bytes[length++] = byte(0xE0 | (glyph >> 12));
+            bytes[length++] = byte(0x80 | ((glyph >> 6) & 0x3F));
+            bytes[length++] = byte(0x80 | (glyph & 0x3F));
+        }
+        table.lengths_[static_cast<std::size_t>(code)] = length;
+    }
+    return table;
+}
 
 GlyphBytes GlyphBytes::forLocale() {
     GlyphBytes table;
