@@ -3,7 +3,9 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include "common/exit_status.h"
 #include "common/program_end.h"
 #include "main_menu_table.h"
+#include "platform/deferred_printer_port.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/printer_port_selection.h"
 #include "platform/signal_watch.h"
@@ -54,12 +57,18 @@ int runOnTerminal(const hr::PortChoice& choice) {
         std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
         return hr::exit_status::fatalError;
     }
+    // Opened when first printed to, so the first screen never waits for the printer.
     // The port's waits keep to the terminal: a signal or a break typed ends them.
-    auto [port, notice] = hr::openPrinterPort(choice, hr::PortPlaces::ofThisProgram(), &*terminal);
+    std::string notice;
+    hr::DeferredPrinterPort port([&] {
+        hr::OpenedPort opened = hr::openPrinterPort(choice, hr::PortPlaces::ofThisProgram(), &*terminal);
+        notice = std::move(opened.notice);
+        return std::move(opened.port);
+    });
     int status = hr::exit_status::confirmedEnd;
     try {
         hr::SystemClock clock;
-        hr::Program program(*terminal, *port, clock, hr::mainMenuTable());
+        hr::Program program(*terminal, port, clock, hr::mainMenuTable());
         program.run();
     } catch (const hr::ProgramEnd& end) {
         status = end.exitStatus;
@@ -72,9 +81,9 @@ int runOnTerminal(const hr::PortChoice& choice) {
     // terminal is given back. A signal or key now no longer cuts it short: the
     // status is already decided and the spooler's wait is bounded.
     terminal->stopWatching();
-    port->finish();
+    port.finish();
     terminal->restore();
-    // Why the printer was unavailable all along (a module or a library not installed).
+    // Why the printer was unavailable (a module or a library not installed).
     if (!notice.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", notice.c_str());
     return status;
 }

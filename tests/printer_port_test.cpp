@@ -19,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/deferred_printer_port.h"
 #include "platform/device_printer_port.h"
 #include "platform/file_printer_port.h"
 #include "platform/no_printer_port.h"
@@ -198,6 +199,24 @@ TEST(PrinterPortSelection, UnsetPdfFolderIsHearthreckonerInTheUsersDocumentsFold
         }
         EXPECT_EQ(defaultPdfDirectory(), c.folder) << c.userDirsLine.value_or("no user-dirs.dirs");
     }
+}
+
+TEST(PrinterPortSelection, ThePortIsOpenedAtTheFirstUseOnlyAndOnce) {
+    TempDir dir;
+    const auto path = dir.path / "out.prn";
+    int opened = 0;
+    DeferredPrinterPort port([&] {
+        ++opened;
+        return openPrinterPort(std::get<PortChoice>(parsePrinterSetting("file:" + path.string())), testPlaces()).port;
+    });
+    port.finish();  // a run that never printed reaches no printer
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(port.available());
+    for (const std::uint8_t b : Bytes{27, 64}) EXPECT_EQ(flags(port.send(b)), "ok");
+    port.finish();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(readAll(path), (Bytes{27, 64}));
 }
 
 // --- file: ---

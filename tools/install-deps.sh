@@ -6,7 +6,7 @@ set -euo pipefail
 # package check's tools; nano and dialog for the benchmark's comparison.
 packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libcups2-dev cups tmux
   libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core printer-driver-cups-pdf poppler-utils
-  dpkg-dev file mandoc man-db desktop-file-utils clang libclang-rt-14-dev)
+  dpkg-dev file mandoc man-db desktop-file-utils clang libclang-rt-14-dev python3 nano dialog)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

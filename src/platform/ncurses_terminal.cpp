@@ -1,5 +1,6 @@
 #include "platform/ncurses_terminal.h"
 
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -11,86 +12,97 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "common/exit_status.h"
 #include "common/program_end.h"
-#include "platform/cp437.h"
-#include "platform/terminal_keys.h"
-
-// Last: term.h defines a macro for every capability name.
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-#include <term.h>
+#include "platform/key_decoder.h"
+#include "platform/screen_writer.h"
 
 namespace hr {
 namespace {
 
+// Ctrl+Z: the shell's job control stops the program, as it stops any other.
+constexpr std::uint8_t suspendCharacter = 26;
+
 // Escape sequences are only a few bytes sent at once; a lone Esc should not lag.
 constexpr int escapeDelayMs = 25;
 
-// PC colour order to the terminal's: blue and red, cyan and brown swap places.
-constexpr std::array<short, 8> terminalColorOf = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// Ctrl+Z: the shell's job control stops the program, as it stops any other.
-constexpr wint_t suspendCharacter = 26;
-
-// Our own key codes for sequences we bind; clear of the library's range.
-constexpr int firstOwnKeyCode = 0x1000;
-
-// DECSCUSR shapes: the PC cursor blinks, an underline normally, a block for insert.
-constexpr int underlineCursorStyle = 3;
-constexpr int blockCursorStyle = 1;
-constexpr int defaultCursorStyle = 0;
-
-// A capability string, or nothing when the entry lacks it or leaves it empty.
-char* capability(const char* name) {
-    char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return nullptr;
-    return s;
+// Keys one by one as typed, Ctrl+C and Ctrl+\ as keys rather than signals, no
+// echo, no translation of line ends either way, and reads that never wait: the
+// waiting is poll's.
+termios programModes(termios modes) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_cc[VMIN] = 0;
+    modes.c_cc[VTIME] = 0;
+    return modes;
 }
 
-int writeToStdout(int c) { return std::putchar(c); }
-
-// Bytes the library does not send for us; called only when its own output
-// has been flushed, so they land in order.
-void emit(const char* s) {
-    if (s == nullptr) return;
-    tputs(s, 1, writeToStdout);
-    std::fflush(stdout);
+// Whether a locale's name says its characters are UTF-8 ("C.UTF-8", "de_DE.utf8@euro").
+bool namesUtf8(std::string_view name) {
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string codeset;
+    for (const char c : name.substr(dot + 1, name.find('@', dot) - dot - 1))
+        if (c != '-') codeset += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return codeset == "UTF8";
 }
 
-// Refuses, before anything is sent, a terminal the screen cannot be drawn on.
-void refuseUnusableTerminal() {
-    const char* type = std::getenv("TERM");
-    if (type == nullptr || *type == '\0')
-        throw UnusableTerminal("TERM is not set; set it to the type of this terminal (for example xterm-256color)");
-    const std::string named = std::string("the terminal type \"") + type + "\" (TERM)";
-    int status = 0;
-    if (setupterm(type, STDOUT_FILENO, &status) != OK) {
-        if (status < 0) throw UnusableTerminal("no terminal descriptions (terminfo) were found to look up " + named);
-        throw UnusableTerminal(named + " is not known on this system");
+// Whether typed text and the screen's glyphs are UTF-8. UTF-8 is done here, so
+// a locale that names it is not loaded; any other one is, for its encoding.
+// Only the character type: numbers are formatted elsewhere and must keep the C rules.
+bool takeLocaleCharacters() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        if (namesUtf8(value)) return true;
+        break;
     }
-    const bool addressable = capability("cup") != nullptr;
-    del_curterm(cur_term);
-    if (!addressable)
-        throw UnusableTerminal(named +
-                               " has no cursor addressing (cup); the screen needs a terminal that can place "
-                               "the cursor");
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-std::string capabilityText(const char* name) {
-    const char* s = capability(name);
-    return s != nullptr ? std::string(s) : std::string();
+// The terminal's size as it tells it, else as the environment or its entry says.
+std::pair<int, int> terminalSize(const TerminalCapabilities& caps) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        return {size.ws_row, size.ws_col};
+    const auto fromEnvironment = [](const char* name, int otherwise) {
+        const char* value = std::getenv(name);
+        const int number = value != nullptr ? std::atoi(value) : 0;
+        return number > 0 ? number : otherwise;
+    };
+    return {fromEnvironment("LINES", caps.entryRows > 0 ? caps.entryRows : 24),
+            fromEnvironment("COLUMNS", caps.entryColumns > 0 ? caps.entryColumns : 80)};
+}
+
+// Everything goes out; a terminal that has gone takes nothing more.
+void send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno == EAGAIN) {
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            ::poll(&out, 1, -1);
+        } else if (written == 0 || errno != EINTR) {
+            return;
+        }
+    }
+}
+
+bool inputWithin(int timeoutMs) {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&in, 1, timeoutMs) > 0;
 }
 
 }  // namespace
@@ -105,192 +117,65 @@ public:
     void show(const ScreenImage& image);
     std::optional<KeyEvent> nextKey(bool wait);
     bool takeHeldBreak();
+    void beep();
     void pause(std::chrono::milliseconds length);
     std::span<const int> descriptors() const { return watched_; }
     void check();
 
 private:
-    enum class Palette { none, eight, sixteen };
-    struct Look {
-        attr_t attrs;
-        short pair;
-    };
-
-    void keepMainScreen();
-    void setUpColors();
-    void bindModifiedKeys();
-    int unusedKeyCode();
-
-    Look lookOf(int foreground, int background, bool blink);
-    short pairOf(int foreground, int background);
-    cchar_t cellOf(std::uint32_t glyph, Look look) const;
-
     void handleSignals();
     void takeTypedKeys();
+    bool readTyped();
+    void hold(const TypedKey& typed);
     void suspend();
     void resize();
     void paint();
-    void paintBorder(int rows, int cols);
-    void paintNotice(int rows, int cols);
-    void setCursor(int state);
+    void flush();
     void waitForInput(int timeoutMs);
-    std::string rescueBytes() const;
 
     SignalWatch& signals_;
-    const std::array<int, 2> watched_;  // the signals, then the keyboard
-    SCREEN* screen_ = nullptr;
-    Palette palette_ = Palette::none;
-    std::array<short, 256> pairs_{};  // terminal fg * 16 + bg -> pair, 0 while unallocated
-    short nextPair_ = 1;
-    std::vector<std::pair<int, std::uint8_t>> modifiedCodes_;
-    int nextOwnKeyCode_ = firstOwnKeyCode;
-    const char* cursorStyle_ = nullptr;
-    bool cursorStyleChanged_ = false;
+    const std::array<int, 2> watched_;    // the signals, then the keyboard
+    std::optional<TerminfoEntry> entry_;  // until the keys are first read
+    const bool utf8_;
+    ScreenWriter writer_;
+    KeyDecoder keys_;
+    std::optional<termios> shellModes_;
+    termios programModes_{};
+    int rows_ = 0;
 
     std::optional<ScreenImage> image_;  // kept to redraw after a resize
-    std::optional<int> borderShown_;
-    bool noticeShown_ = false;
-    int cursorState_ = -1;  // curs_set value last set
-    int laidOutRows_ = 0;
-    int laidOutColumns_ = 0;
-    std::deque<KeyEvent> held_;  // typed and taken in, not yet handed out
+    std::string out_;                   // bytes not yet sent
+    std::deque<KeyEvent> held_;         // typed and taken in, not yet handed out
 };
 
-NcursesTerminal::Session::Session(SignalWatch& signals) : signals_(signals), watched_{signals.fd(), STDIN_FILENO} {
-    refuseUnusableTerminal();
-    termios shellModes{};
-    const bool haveModes = tcgetattr(STDOUT_FILENO, &shellModes) == 0;
-    // Only the character type: numbers are formatted elsewhere and must keep the C rules.
-    std::setlocale(LC_CTYPE, "");
-    std::fflush(stdout);
-    screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) throw UnusableTerminal("the terminal (TERM) could not be set up");
-    try {
-        raw();  // Ctrl+C and Ctrl+\ arrive as keys, not signals
-        noecho();
-        nonl();
-        keypad(stdscr, TRUE);
-        nodelay(stdscr, TRUE);
-        scrollok(stdscr, FALSE);
-        typeahead(-1);  // draw the whole screen even while keys are waiting
-        set_escdelay(escapeDelayMs);
-        setUpColors();
-        bindModifiedKeys();
-        cursorStyle_ = capability("Ss");
-        laidOutRows_ = LINES;
-        laidOutColumns_ = COLS;
-        keepMainScreen();
-    } catch (...) {
-        endwin();
-        delscreen(screen_);
-        throw;
+NcursesTerminal::Session::Session(SignalWatch& signals)
+    : signals_(signals),
+      watched_{signals.fd(), STDIN_FILENO},
+      entry_(std::in_place),
+      utf8_(takeLocaleCharacters()),
+      writer_(entry_->capabilities(), utf8_ ? GlyphBytes::utf8() : GlyphBytes::forLocale()),
+      keys_({}, utf8_) {
+    termios modes{};
+    if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
+        shellModes_ = modes;
+        programModes_ = programModes(modes);
+        tcsetattr(STDOUT_FILENO, TCSADRAIN, &programModes_);
     }
-    if (haveModes) signals_.armRescue(shellModes, rescueBytes());
+    const auto [rows, columns] = terminalSize(writer_.capabilities());
+    rows_ = rows;
+    writer_.resized(rows, columns);
+    writer_.start(out_);  // goes out with the first screen
+    if (shellModes_) signals_.armRescue(*shellModes_, writer_.rescueBytes());
 }
 
-// What endwin would send, for a fault that cannot call it: the cursor back,
-// plain characters, the keypad as it was, then a fresh line for the shell.
-std::string NcursesTerminal::Session::rescueBytes() const {
-    std::string bytes =
-        capabilityText("cnorm") + capabilityText("sgr0") + capabilityText("op") + capabilityText("rmkx");
-    if (cursorStyle_ != nullptr) bytes += tiparm(cursorStyle_, defaultCursorStyle);
-    return bytes + "\r\n";
-}
-
-// newterm has already queued the switch to the alternate screen: send it,
-// switch straight back and empty both strings, so the last screen stays
-// in the terminal after the program ends.
-void NcursesTerminal::Session::keepMainScreen() {
-    char* enter = capability("smcup");
-    char* leave = capability("rmcup");
-    if (enter == nullptr && leave == nullptr) return;
-    wrefresh(stdscr);
-    emit(leave);
-    // Leaving restores the cursor saved on entry; put it back where the library left it.
-    if (const char* address = capability("cup")) emit(tiparm(address, getcury(curscr), getcurx(curscr)));
-    if (enter != nullptr) *enter = '\0';
-    if (leave != nullptr) *leave = '\0';
-    clearok(curscr, TRUE);  // what the main screen holds is unknown
-}
-
-void NcursesTerminal::Session::setUpColors() {
-    if (!has_colors() || start_color() == ERR) return;
-    // Every cell names its colours; this only stops endwin from blanking the bottom row
-    // in the terminal's own colours.
-    use_default_colors();
-    palette_ = COLORS >= 16 ? Palette::sixteen : Palette::eight;
-}
-
-void NcursesTerminal::Session::bindModifiedKeys() {
-    for (const auto& key : detail::modifiedKeys()) {
-        if (const char* fromEntry = capability(key.capability)) {
-            const int code = key_defined(fromEntry);
-            if (code > 0) modifiedCodes_.emplace_back(code, key.scan);
-        }
-        // Bound already (by the entry, or to another key) or clashing with a binding: leave it.
-        if (key_defined(key.sequence) == 0) {
-            const int own = unusedKeyCode();
-            if (define_key(key.sequence, own) == OK) modifiedCodes_.emplace_back(own, key.scan);
-        }
-    }
-    for (const auto& sequence : detail::fallbackKeySequences())
-        if (key_defined(sequence.text.c_str()) == 0) define_key(sequence.text.c_str(), sequence.code);
-}
-
-int NcursesTerminal::Session::unusedKeyCode() {
-    for (;;) {
-        const int code = nextOwnKeyCode_++;
-        char* bound = keybound(code, 0);
-        if (bound == nullptr) return code;
-        std::free(bound);
-    }
-}
-
+// The last screen stays; the shell goes on where the program's cursor was.
 NcursesTerminal::Session::~Session() {
-    curs_set(1);
-    endwin();
+    std::optional<ScreenWriter::Place> cursor;
+    if (image_) cursor = ScreenWriter::Place{image_->cursorRow - 1, image_->cursorColumn - 1};
+    writer_.finish(cursor, out_);
+    flush();
+    if (shellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &*shellModes_);
     signals_.disarmRescue();
-    if (cursorStyleChanged_) emit(tiparm(cursorStyle_, defaultCursorStyle));
-    // endwin leaves the cursor on the bottom row; the shell goes on where the program's cursor was.
-    if (image_) {
-        const int row = std::clamp(image_->cursorRow - 1, 0, std::max(LINES - 1, 0));
-        const int col = std::clamp(image_->cursorColumn - 1, 0, std::max(COLS - 1, 0));
-        if (const char* address = capability("cup")) emit(tiparm(address, row, col));
-    }
-    delscreen(screen_);
-}
-
-NcursesTerminal::Session::Look NcursesTerminal::Session::lookOf(int foreground, int background, bool blink) {
-    attr_t attrs = blink ? A_BLINK : A_NORMAL;
-    const auto dark = [](int colour) { return terminalColorOf[static_cast<std::size_t>(colour & 7)]; };
-    switch (palette_) {
-        case Palette::none:
-            // The key labels (black on light grey) and any other background show as reverse video.
-            if (background != 0) attrs |= A_REVERSE;
-            if (foreground >= 8) attrs |= A_BOLD;
-            return {attrs, 0};
-        case Palette::eight:
-            if (foreground >= 8) attrs |= A_BOLD;
-            return {attrs, pairOf(dark(foreground), dark(background))};
-        case Palette::sixteen:
-            return {attrs, pairOf(dark(foreground) + (foreground & 8), dark(background) + (background & 8))};
-    }
-    return {attrs, 0};
-}
-
-short NcursesTerminal::Session::pairOf(int foreground, int background) {
-    short& pair = pairs_[static_cast<std::size_t>(foreground * 16 + background)];
-    if (pair == 0 && nextPair_ < COLOR_PAIRS &&
-        init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background)) == OK)
-        pair = nextPair_++;
-    return pair;  // when the pairs run out, the terminal's default colours
-}
-
-cchar_t NcursesTerminal::Session::cellOf(std::uint32_t glyph, Look look) const {
-    const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-    cchar_t cell{};
-    setcchar(&cell, text, look.attrs, look.pair, nullptr);
-    return cell;
 }
 
 void NcursesTerminal::Session::show(const ScreenImage& image) {
@@ -299,67 +184,18 @@ void NcursesTerminal::Session::show(const ScreenImage& image) {
 }
 
 void NcursesTerminal::Session::paint() {
-    if (!image_) return;
-    const int rows = LINES;
-    const int cols = COLS;
-    if (rows < screenRows || cols < screenColumns) {
-        paintNotice(rows, cols);
-        return;
-    }
-    if (noticeShown_) {
-        werase(stdscr);
-        noticeShown_ = false;
-        borderShown_.reset();
-    }
-    if (borderShown_ != image_->borderColor) paintBorder(rows, cols);
-
-    std::array<cchar_t, screenColumns> line{};
-    for (int r = 0; r < screenRows; ++r) {
-        for (int c = 0; c < screenColumns; ++c) {
-            const Cell& cell = image_->at(r + 1, c + 1);
-            const Look look = lookOf(cell.attr & 0x0F, (cell.attr >> 4) & 0x07, (cell.attr & 0x80) != 0);
-            line[static_cast<std::size_t>(c)] = cellOf(cp437::toUnicode(cell.ch), look);
-        }
-        mvwadd_wchnstr(stdscr, r, 0, line.data(), screenColumns);
-    }
-    wmove(stdscr, std::clamp(image_->cursorRow - 1, 0, screenRows - 1),
-          std::clamp(image_->cursorColumn - 1, 0, screenColumns - 1));
-    setCursor(image_->cursorVisible ? (image_->cursorBlock ? 2 : 1) : 0);
+    if (image_) writer_.draw(*image_, out_);
+    flush();
 }
 
-// Everything right of and below the 80x25 area, in the border colour.
-void NcursesTerminal::Session::paintBorder(int rows, int cols) {
-    const int border = std::clamp(image_->borderColor, 0, 15);
-    const Look look = palette_ == Palette::none ? Look{A_NORMAL, 0} : lookOf(7, border, false);
-    const std::vector<cchar_t> blanks(static_cast<std::size_t>(cols), cellOf(U' ', look));
-    for (int r = 0; r < rows; ++r) {
-        const int from = r < screenRows ? screenColumns : 0;
-        if (from < cols) mvwadd_wchnstr(stdscr, r, from, blanks.data(), cols - from);
-    }
-    borderShown_ = image_->borderColor;
+void NcursesTerminal::Session::flush() {
+    send(out_);
+    out_.clear();
 }
 
-void NcursesTerminal::Session::paintNotice(int rows, int cols) {
-    const std::string text = "Please make this terminal at least 80 x 25 (it is " + std::to_string(cols) + " x " +
-                             std::to_string(rows) + ")";
-    werase(stdscr);
-    mvwaddnstr(stdscr, 0, 0, text.c_str(), cols);
-    noticeShown_ = true;
-    setCursor(0);
-}
-
-// Also the one place that refreshes, so the cursor shape goes out after the screen.
-void NcursesTerminal::Session::setCursor(int state) {
-    const bool changed = state != cursorState_;
-    if (changed) {
-        if (curs_set(state) == ERR && state == 2) curs_set(1);
-        cursorState_ = state;
-    }
-    wrefresh(stdscr);
-    if (changed && state != 0 && cursorStyle_ != nullptr) {
-        emit(tiparm(cursorStyle_, state == 2 ? blockCursorStyle : underlineCursorStyle));
-        cursorStyleChanged_ = true;
-    }
+void NcursesTerminal::Session::beep() {
+    out_ += writer_.capabilities().errorTone;
+    flush();
 }
 
 void NcursesTerminal::Session::handleSignals() {
@@ -368,62 +204,71 @@ void NcursesTerminal::Session::handleSignals() {
     if (arrived.resized || arrived.stopAsked) resize();
 }
 
-// The terminal is the shell's while the program is stopped; the caller draws
-// it all again once the program goes on.
+// The terminal is the shell's while the program is stopped, with the cursor
+// on the bottom row; the caller draws it all again once the program goes on.
 void NcursesTerminal::Session::suspend() {
-    endwin();
-    if (cursorStyleChanged_) emit(tiparm(cursorStyle_, defaultCursorStyle));
-    cursorState_ = -1;  // shape and visibility are sent again
+    writer_.finish(ScreenWriter::Place{rows_ - 1, 0}, out_);
+    flush();
+    if (shellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &*shellModes_);
     ::raise(SIGSTOP);
+    if (shellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &programModes_);
+    writer_.start(out_);
 }
 
+// The terminal may have reflowed or cropped what it showed: it is drawn all again.
 void NcursesTerminal::Session::resize() {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resize_term(size.ws_row, size.ws_col);  // unlike resizeterm, queues no KEY_RESIZE
-    laidOutRows_ = LINES;
-    laidOutColumns_ = COLS;
-    // The terminal may have reflowed or cropped what it showed: draw it all again.
-    clearok(curscr, TRUE);
-    werase(stdscr);
-    borderShown_.reset();
-    noticeShown_ = false;
-    if (image_)
-        paint();
-    else
-        wrefresh(stdscr);
+    const auto [rows, columns] = terminalSize(writer_.capabilities());
+    rows_ = rows;
+    writer_.resized(rows, columns);
+    paint();
 }
 
-// Takes in everything the keyboard holds now, without waiting.
+// Takes in everything the keyboard holds now, without waiting but for the
+// rest of a sequence begun.
 void NcursesTerminal::Session::takeTypedKeys() {
+    // The key table is read from the entry only now, after the first screen.
+    if (entry_) {
+        keys_ = KeyDecoder(entry_->keys(), utf8_);
+        entry_.reset();
+    }
+    if (inputWithin(0)) readTyped();
     for (;;) {
-        wint_t ch = 0;
-        const int got = wget_wch(stdscr, &ch);
-        std::optional<KeyEvent> key;
-        if (got == KEY_CODE_YES) {
-            if (ch == KEY_RESIZE) {
-                // Only a size we have not drawn for counts.
-                if (LINES != laidOutRows_ || COLS != laidOutColumns_) resize();
-                continue;
-            }
-            key = detail::keyFromCode(static_cast<int>(ch), modifiedCodes_);
-        } else if (got == OK && ch == suspendCharacter) {
-            // The terminal is raw, so Ctrl+Z comes as a character: stop as SIGTSTP would.
-            suspend();
-            resize();
-            continue;
-        } else if (got == OK) {
-            key = detail::keyFromCharacter(ch);
-        } else {
+        while (const auto typed = keys_.next(false)) hold(*typed);
+        if (!keys_.holdsPart()) return;
+        if (!inputWithin(escapeDelayMs) || !readTyped()) {
+            while (const auto typed = keys_.next(true)) hold(*typed);
             return;
         }
-        // A character the code page cannot hold, or a key for a screen the notice hides.
-        if (!key || (noticeShown_ && !isBreak(*key))) {
-            ::beep();
-            continue;
-        }
-        held_.push_back(*key);
     }
+}
+
+// Reads what is waiting; false when nothing came.
+bool NcursesTerminal::Session::readTyped() {
+    std::array<char, 256> buffer{};
+    bool got = false;
+    for (;;) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return got;  // a terminal that has gone shows in the wait
+        keys_.add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+        got = true;
+        if (static_cast<std::size_t>(count) < buffer.size()) return got;
+    }
+}
+
+// A character the code page cannot hold, or a key for a screen the notice hides, only sounds the tone.
+void NcursesTerminal::Session::hold(const TypedKey& typed) {
+    if (typed.usable && typed.key == KeyEvent::character(suspendCharacter)) {
+        // The terminal is raw, so Ctrl+Z comes as a character: stop as SIGTSTP would.
+        suspend();
+        resize();
+        return;
+    }
+    if (!typed.usable || (writer_.noticeShown() && !isBreak(typed.key))) {
+        beep();
+        return;
+    }
+    held_.push_back(typed.key);
 }
 
 std::optional<KeyEvent> NcursesTerminal::Session::nextKey(bool wait) {
@@ -470,7 +315,6 @@ void NcursesTerminal::Session::waitForInput(int timeoutMs) {
 // The keyboard is still read, so that a break typed now comes before the keys typed ahead of it.
 void NcursesTerminal::Session::pause(std::chrono::milliseconds length) {
     using Clock = std::chrono::steady_clock;
-    doupdate();
     const auto deadline = Clock::now() + length;
     for (;;) {
         handleSignals();
@@ -510,7 +354,7 @@ void NcursesTerminal::check() {
 }
 
 void NcursesTerminal::beep() {
-    if (session_) ::beep();
+    if (session_) session_->beep();
 }
 
 void NcursesTerminal::pause(std::chrono::milliseconds length) {

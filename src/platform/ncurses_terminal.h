@@ -4,24 +4,20 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 
 #include "platform/signal_watch.h"
 #include "platform/terminal.h"
+#include "platform/terminal_capabilities.h"
 #include "platform/wait_watch.h"
 
 namespace hr {
 
-// The terminal cannot show the screen; the message names what it lacks.
-class UnusableTerminal : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The real screen and keyboard: a text terminal driven through ncursesw.
-// Construction takes over the terminal (raw keys, no echo, no alternate
-// screen); restore() or the destructor gives it back with the last screen left
-// standing and the cursor where the program had it. The signals are the
+// The real screen and keyboard: a text terminal driven by its terminfo entry
+// (the ncurses terminfo library), drawn by ScreenWriter and read by
+// KeyDecoder. Construction takes over the terminal (raw keys, no echo, the
+// main screen, never the alternate one); restore() or the destructor gives it
+// back with the last screen left standing and the cursor where the program
+// had it. The signals are the
 // watch's: an ending signal that arrives while waiting for a key, pausing or
 // waiting for the printer throws ProgramEnd{128 + signal number}; a resize
 // redraws; the stop signal hands the terminal back until the program goes on.

@@ -56,35 +56,34 @@ void restoreAndDie(int signo) {
     ::raise(signo);
 }
 
-// Held signals are only ever read from the descriptor; this keeps their
-// disposition from being the default, which the terminal library would take
-// over with its own.
-void readElsewhere(int) {}
-
 }  // namespace
 
 SignalWatch::SignalWatch() {
-    sigemptyset(&held_);
-    auto take = [this](int signo, void (*handler)(int), bool hold) {
-        struct sigaction old {};
-        if (::sigaction(signo, nullptr, &old) != 0) return;
-        // Ignored when we started (nohup, a background job): it stays ignored.
-        if (old.sa_handler == SIG_IGN && hold) return;
-        struct sigaction ours {};
-        ours.sa_handler = handler;
-        sigemptyset(&ours.sa_mask);
-        ours.sa_flags = handler == restoreAndDie ? SA_RESETHAND : 0;
-        if (::sigaction(signo, &ours, nullptr) != 0) return;
-        saved_.emplace_back(signo, old);
-        if (hold) sigaddset(&held_, signo);
+    // A held signal keeps its disposition: blocked, it only ever waits to be
+    // read. One ignored when we started (nohup, a background job) is not
+    // held, so it stays ignored.
+    const auto wasIgnored = [](int signo) {
+        struct sigaction now {};
+        return ::sigaction(signo, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
     };
-    for (const int s : heldEnding) take(s, restoreAndDie, true);
-    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) take(s, restoreAndDie, true);
-    take(SIGWINCH, readElsewhere, true);
-    take(SIGTSTP, readElsewhere, true);
-    for (const int s : faults) take(s, restoreAndDie, false);
-
+    sigemptyset(&held_);
+    const auto hold = [&](int signo) {
+        if (!wasIgnored(signo)) sigaddset(&held_, signo);
+    };
+    for (const int s : heldEnding) hold(s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) hold(s);
+    hold(SIGWINCH);
+    hold(SIGTSTP);
     if (sigprocmask(SIG_BLOCK, &held_, &savedMask_) != 0) throw std::system_error(errno, std::generic_category());
+
+    for (const int s : faults) {
+        struct sigaction ours {};
+        ours.sa_handler = restoreAndDie;
+        sigemptyset(&ours.sa_mask);
+        ours.sa_flags = SA_RESETHAND;
+        struct sigaction old {};
+        if (::sigaction(s, &ours, &old) == 0) saved_.emplace_back(s, old);
+    }
     fd_ = signalfd(-1, &held_, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
@@ -96,12 +95,15 @@ SignalWatch::SignalWatch() {
 
 SignalWatch::~SignalWatch() {
     disarmRescue();
-    // Ignoring a pending signal discards it, so nothing held is delivered late.
+    // Ignoring a pending signal discards it, so nothing held is delivered late;
+    // its own disposition comes back once it is no longer blocked.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    for (const auto& [signo, old] : saved_)
-        if (sigismember(&held_, signo) == 1) ::sigaction(signo, &ignore, nullptr);
+    for (int s = 1; s < NSIG; ++s) {
+        struct sigaction old {};
+        if (sigismember(&held_, s) == 1 && ::sigaction(s, &ignore, &old) == 0) saved_.emplace_back(s, old);
+    }
     ::close(fd_);
     sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
     for (const auto& [signo, old] : saved_) ::sigaction(signo, &old, nullptr);

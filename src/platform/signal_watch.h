@@ -11,8 +11,8 @@ namespace hr {
 
 // The program's signals, from start to end. Every signal whose default would
 // end the process is held back and read from a descriptor, so that none can
-// slip in between a check and a wait, none reaches the terminal library's own
-// handlers, and the first that arrives decides the exit status. Resizing and
+// slip in between a check and a wait and the first that arrives decides the
+// exit status. Resizing and
 // the stop key are read the same way. The faults that cannot be held back
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) give the terminal back and
 // then end the process as they would have, core and all.
@@ -40,7 +40,7 @@ public:
     void disarmRescue();
 
 private:
-    std::vector<std::pair<int, struct sigaction>> saved_;  // signals we handle, with their old actions
+    std::vector<std::pair<int, struct sigaction>> saved_;  // signals whose actions go back, with them
     sigset_t held_{};
     sigset_t savedMask_{};
     int fd_ = -1;

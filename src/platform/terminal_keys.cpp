@@ -4,20 +4,62 @@
 
 #include "platform/cp437.h"
 
-// Last: curses.h defines macros with common names.
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
 namespace hr::detail {
 namespace {
 
-// A key the PC has no scan code for still has to differ from every character.
-constexpr std::uint8_t unmappedScan = 0xFF;
 constexpr std::uint8_t ctrlAtScan = 3;  // Ctrl+@ arrives as NUL
 constexpr std::uint8_t shiftTabScan = 15;
 constexpr std::uint8_t keypadCentreScan = 76;
 
-constexpr std::array<ModifiedKey, 20> modifiedKeyTable = {{
+struct NamedKey {
+    const char* name;
+    KeyEvent key;
+};
+
+constexpr KeyEvent extended(std::uint8_t scanCode) { return {KeyEvent::Kind::extended, scanCode}; }
+constexpr KeyEvent character(std::uint8_t code) { return {KeyEvent::Kind::character, code}; }
+
+// The entry's keys by their terminfo names (shifted forms act as the plain key).
+constexpr std::array<NamedKey, 28> entryKeys = {{
+    {"kcuu1", extended(scan::up)},
+    {"kri", extended(scan::up)},
+    {"kcud1", extended(scan::down)},
+    {"kind", extended(scan::down)},
+    {"kcub1", extended(scan::left)},
+    {"kLFT", extended(scan::left)},
+    {"kcuf1", extended(scan::right)},
+    {"kRIT", extended(scan::right)},
+    {"khome", extended(scan::home)},
+    {"kHOM", extended(scan::home)},
+    {"ka1", extended(scan::home)},
+    {"kend", extended(scan::end)},
+    {"kEND", extended(scan::end)},
+    {"kc1", extended(scan::end)},
+    {"kpp", extended(scan::pageUp)},
+    {"kPRV", extended(scan::pageUp)},
+    {"ka3", extended(scan::pageUp)},
+    {"knp", extended(scan::pageDown)},
+    {"kNXT", extended(scan::pageDown)},
+    {"kc3", extended(scan::pageDown)},
+    {"kich1", extended(scan::insert)},
+    {"kIC", extended(scan::insert)},
+    {"kdch1", extended(scan::del)},
+    {"kDC", extended(scan::del)},
+    {"kb2", extended(keypadCentreScan)},
+    {"kcbt", extended(shiftTabScan)},
+    {"kent", character(13)},
+    {"kbs", character(8)},
+}};
+
+// Modified cursor keys have no standard terminfo names, only the extended
+// ones; the xterm sequence is the fallback when the entry lacks them
+// (TERM=screen inside tmux, for one).
+struct ModifiedKey {
+    const char* capability;
+    const char* sequence;
+    std::uint8_t scan;
+};
+constexpr std::array<ModifiedKey, 20> modifiedKeys = {{
     {"kLFT5", "\033[1;5D", scan::ctrlLeft},
     {"kRIT5", "\033[1;5C", scan::ctrlRight},
     {"kEND5", "\033[1;5F", scan::ctrlEnd},
@@ -43,19 +85,47 @@ constexpr std::array<ModifiedKey, 20> modifiedKeyTable = {{
 // Sequences xterm, tmux, screen and the VT220 family send for the plain keys.
 struct Sequence {
     const char* text;
-    int code;
+    KeyEvent key;
 };
 constexpr std::array<Sequence, 38> commonSequences = {{
-    {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
-    {"\033OA", KEY_UP},      {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
-    {"\033[H", KEY_HOME},    {"\033[F", KEY_END},     {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
-    {"\033[1~", KEY_HOME},   {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},  {"\033[8~", KEY_END},
-    {"\033[2~", KEY_IC},     {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-    {"\033[Z", KEY_BTAB},    {"\033OM", KEY_ENTER},   {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},
-    {"\033OR", KEY_F(3)},    {"\033OS", KEY_F(4)},    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},
-    {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
-    {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)},  {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)},
-    {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
+    {"\033[A", extended(scan::up)},
+    {"\033[B", extended(scan::down)},
+    {"\033[C", extended(scan::right)},
+    {"\033[D", extended(scan::left)},
+    {"\033OA", extended(scan::up)},
+    {"\033OB", extended(scan::down)},
+    {"\033OC", extended(scan::right)},
+    {"\033OD", extended(scan::left)},
+    {"\033[H", extended(scan::home)},
+    {"\033[F", extended(scan::end)},
+    {"\033OH", extended(scan::home)},
+    {"\033OF", extended(scan::end)},
+    {"\033[1~", extended(scan::home)},
+    {"\033[4~", extended(scan::end)},
+    {"\033[7~", extended(scan::home)},
+    {"\033[8~", extended(scan::end)},
+    {"\033[2~", extended(scan::insert)},
+    {"\033[3~", extended(scan::del)},
+    {"\033[5~", extended(scan::pageUp)},
+    {"\033[6~", extended(scan::pageDown)},
+    {"\033[Z", extended(shiftTabScan)},
+    {"\033OM", character(13)},
+    {"\033OP", extended(59)},
+    {"\033OQ", extended(60)},
+    {"\033OR", extended(61)},
+    {"\033OS", extended(62)},
+    {"\033[11~", extended(59)},
+    {"\033[12~", extended(60)},
+    {"\033[13~", extended(61)},
+    {"\033[14~", extended(62)},
+    {"\033[15~", extended(63)},
+    {"\033[17~", extended(64)},
+    {"\033[18~", extended(65)},
+    {"\033[19~", extended(66)},
+    {"\033[20~", extended(67)},
+    {"\033[21~", extended(68)},
+    {"\033[23~", extended(133)},
+    {"\033[24~", extended(134)},
 }};
 
 // xterm's modified F1-F12: CSI number ; modifier final. Shift, Ctrl, Ctrl+Shift
@@ -82,17 +152,26 @@ constexpr std::array<std::pair<int, int>, 4> functionKeyModifiers = {{{2, 1}, {5
 
 }  // namespace
 
-std::span<const ModifiedKey> modifiedKeys() { return modifiedKeyTable; }
-
-std::vector<KeySequence> fallbackKeySequences() {
+std::vector<KeySequence> keySequences(const CapabilityLookup& capability) {
     std::vector<KeySequence> sequences;
-    sequences.reserve(commonSequences.size() + functionKeyModifiers.size() * functionKeyForms.size());
-    for (const auto& sequence : commonSequences) sequences.push_back({sequence.text, sequence.code});
+    sequences.reserve(60 + entryKeys.size() + 2 * modifiedKeys.size() + commonSequences.size() +
+                      functionKeyModifiers.size() * functionKeyForms.size());
+    const auto add = [&sequences](std::string text, KeyEvent key) {
+        if (text.size() > 1) sequences.push_back({std::move(text), key});
+    };
+    for (int number = 1; number <= 60; ++number)
+        add(capability(("kf" + std::to_string(number)).c_str()), extended(functionKeyScan(number)));
+    for (const auto& [name, key] : entryKeys) add(capability(name), key);
+    for (const auto& key : modifiedKeys) {
+        add(capability(key.capability), extended(key.scan));
+        add(key.sequence, extended(key.scan));
+    }
+    for (const auto& sequence : commonSequences) add(sequence.text, sequence.key);
     for (const auto& [modifier, group] : functionKeyModifiers) {
         for (std::size_t key = 0; key < functionKeyForms.size(); ++key) {
-            sequences.push_back({std::string("\033[") + functionKeyForms[key].number + ";" + std::to_string(modifier) +
-                                     functionKeyForms[key].final,
-                                 KEY_F(static_cast<int>(key) + 1 + 12 * group)});
+            add(std::string("\033[") + functionKeyForms[key].number + ";" + std::to_string(modifier) +
+                    functionKeyForms[key].final,
+                extended(functionKeyScan(static_cast<int>(key) + 1 + 12 * group)));
         }
     }
     return sequences;
@@ -108,7 +187,7 @@ std::uint8_t functionKeyScan(int number) {
     return static_cast<std::uint8_t>(code);
 }
 
-std::optional<KeyEvent> keyFromCharacter(std::wint_t ch) {
+std::optional<KeyEvent> keyFromCharacter(char32_t ch) {
     switch (ch) {
         case 10:
         case 13: return KeyEvent::character(13);
@@ -121,48 +200,9 @@ std::optional<KeyEvent> keyFromCharacter(std::wint_t ch) {
     }
     if (ch < 127) return KeyEvent::character(static_cast<std::uint8_t>(ch));
     // Beyond ASCII only what the code page shows above 127; its control glyphs would act as keys.
-    const auto code = cp437::fromUnicode(static_cast<char32_t>(ch));
+    const auto code = cp437::fromUnicode(ch);
     if (code && *code >= 128) return KeyEvent::character(*code);
     return std::nullopt;
-}
-
-KeyEvent keyFromCode(int code, std::span<const std::pair<int, std::uint8_t>> boundCodes) {
-    if (code > KEY_F0 && code <= KEY_F(60)) return KeyEvent::extended(functionKeyScan(code - KEY_F0));
-    switch (code) {
-        case KEY_ENTER: return KeyEvent::character(13);
-        case KEY_BACKSPACE: return KeyEvent::character(8);
-        case KEY_BREAK: return KeyEvent::breakKey();
-        case KEY_BTAB: return KeyEvent::extended(shiftTabScan);
-        case KEY_LEFT:
-        case KEY_SLEFT: return KeyEvent::extended(scan::left);
-        case KEY_RIGHT:
-        case KEY_SRIGHT: return KeyEvent::extended(scan::right);
-        case KEY_UP:
-        case KEY_SR: return KeyEvent::extended(scan::up);
-        case KEY_DOWN:
-        case KEY_SF: return KeyEvent::extended(scan::down);
-        case KEY_HOME:
-        case KEY_SHOME:
-        case KEY_A1: return KeyEvent::extended(scan::home);
-        case KEY_END:
-        case KEY_SEND:
-        case KEY_C1: return KeyEvent::extended(scan::end);
-        case KEY_PPAGE:
-        case KEY_SPREVIOUS:
-        case KEY_A3: return KeyEvent::extended(scan::pageUp);
-        case KEY_NPAGE:
-        case KEY_SNEXT:
-        case KEY_C3: return KeyEvent::extended(scan::pageDown);
-        case KEY_IC:
-        case KEY_SIC: return KeyEvent::extended(scan::insert);
-        case KEY_DC:
-        case KEY_SDC: return KeyEvent::extended(scan::del);
-        case KEY_B2: return KeyEvent::extended(keypadCentreScan);
-        default: break;
-    }
-    for (const auto& [bound, scanCode] : boundCodes)
-        if (bound == code) return KeyEvent::extended(scanCode);
-    return KeyEvent::extended(unmappedScan);
 }
 
 }  // namespace hr::detail

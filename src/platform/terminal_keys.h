@@ -1,45 +1,39 @@
 #pragma once
 
 #include <cstdint>
-#include <cwchar>
+#include <functional>
 #include <optional>
-#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/terminal.h"
 
 namespace hr::detail {
 
-// Modified cursor keys have no standard terminfo names, only the extended
-// ones; the xterm sequence is the fallback when the entry lacks them
-// (TERM=screen inside tmux, for one).
-struct ModifiedKey {
-    const char* capability;
-    const char* sequence;
-    std::uint8_t scan;
-};
-std::span<const ModifiedKey> modifiedKeys();
+// A key with no PC scan code still has to differ from every character.
+inline constexpr std::uint8_t unmappedScan = 0xFF;
 
-// A sequence to bind to one of the library's key codes.
+// A sequence one key sends.
 struct KeySequence {
     std::string text;
-    int code;
+    KeyEvent key;
 };
 
-// What common terminals send for the plain keys and the modified F1-F12, in
-// binding order; bound only where the terminal entry says otherwise, so a
-// wrong TERM still gives working keys instead of stray characters.
-std::vector<KeySequence> fallbackKeySequences();
+// One string capability of the terminal entry by its terminfo name; empty when absent.
+using CapabilityLookup = std::function<std::string(const char* name)>;
+
+// The sequences of the keys the program knows, in the order they are tried:
+// the entry's own keys first, then its modified cursor keys (which have only
+// extended names) and their xterm forms, then what common terminals send for
+// the plain and the modified F1-F12, so that a wrong TERM still gives working
+// keys instead of stray characters. Single bytes are left to keyFromCharacter;
+// any other key's sequence is read whole by KeyDecoder.
+std::vector<KeySequence> keySequences(const CapabilityLookup& capability);
 
 // F1-F12 plain, with Shift, Ctrl, Ctrl+Shift, Alt (terminfo numbers them 1-60).
 std::uint8_t functionKeyScan(int number);
 
 // A character as read from the terminal; nothing when the code page cannot hold it.
-std::optional<KeyEvent> keyFromCharacter(std::wint_t ch);
-
-// A library key code; boundCodes are the codes bound for modified keys, each with its scan code.
-KeyEvent keyFromCode(int code, std::span<const std::pair<int, std::uint8_t>> boundCodes);
+std::optional<KeyEvent> keyFromCharacter(char32_t ch);
 
 }  // namespace hr::detail

@@ -53,21 +53,25 @@ wait_for '^RC=130'
 [ -z "$(ls -A "$WORKDIR/pdf")" ] || { echo "FAIL: files from a reset alone: $(ls "$WORKDIR/pdf")"; exit 1; }
 tm kill-server
 
-# A port whose module is not installed: said before the screen starts, and again under the last
-# screen when the screen has drawn over it.
+# A port whose module is not installed: the printer is unavailable when the program first
+# prints (here the start-up reset), and the reason stands under the last screen.
 mkdir "$WORKDIR/bare"
 cp "$BINARY" "$WORKDIR/bare/hearthreckoner"
 notice="hearthreckoner: the PDF port is unavailable: hearthreckoner-pdf.so is not installed"
 notice+=" (looked in $WORKDIR/bare, $WORKDIR/bare/../lib/hearthreckoner)"
 SOCKET="$SOCKET-bare"
 start_shell "HEARTHRECKONER_PRINTER=pdf:$WORKDIR/pdf"
-BINARY="$WORKDIR/bare/hearthreckoner" start_program n n
+BINARY="$WORKDIR/bare/hearthreckoner" start_program n y
+keys Enter
+wait_for 'IS YOUR PRINTER TURNED ON\?'
 keys C-c
 wait_for '^RC=130'
 tm capture-pane -p -J | sed 's/ *$//' | grep -qxF "$notice" ||
     { echo "FAIL: no notice under the last screen"; screen; exit 1; }
 keys clear Enter
-BINARY="$WORKDIR/bare/hearthreckoner 2>$WORKDIR/err" start_program n n
+BINARY="$WORKDIR/bare/hearthreckoner 2>$WORKDIR/err" start_program n y
+keys Enter
+wait_for 'IS YOUR PRINTER TURNED ON\?'
 keys C-c
 wait_for '^RC=130'
 [ "$(cat "$WORKDIR/err")" = "$notice" ] || { echo "FAIL: stderr was: $(cat "$WORKDIR/err")"; exit 1; }

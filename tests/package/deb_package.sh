@@ -24,7 +24,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = hearthreckoner ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$VERSION" ] || fail "Version: $(field Version), expected $VERSION"
 # Dependencies come from the linked libraries, so the terminal and spooler libraries must be there.
-for lib in libc6 libstdc++6 libncursesw6 libcups2; do
+for lib in libc6 libstdc++6 libtinfo6 libcups2; do
     field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -Fqx "$lib" ||
         fail "Depends lacks $lib: $(field Depends)"
 done
