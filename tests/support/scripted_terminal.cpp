@@ -77,7 +77,6 @@ std::optional<KeyEvent> ScriptedTerminal::nextKey(bool wait) {
     }
     KeyEvent k = held_.front();
     held_.pop_front();
-    ++keysTaken_;
     return k;
 }
 

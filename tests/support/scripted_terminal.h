@@ -62,7 +62,6 @@ public:
     // The screen during each pause.
     const std::vector<ScreenImage>& pausedScreens() const { return pausedScreens_; }
     bool keysLeft() const;
-    size_t keysTaken() const { return keysTaken_; }
     // The keys the program has not read yet, taken out of the script.
     std::deque<KeyEvent> takeKeysLeft();
 
@@ -93,7 +92,6 @@ private:
     std::vector<std::chrono::milliseconds> pauses_;
     std::vector<ScreenImage> pausedScreens_;
     int beeps_ = 0;
-    size_t keysTaken_ = 0;
     bool keepSnapshots_ = true;
     std::function<bool(ScriptedTerminal&)> refill_;
     int cursorsOffScreen_ = 0;
