@@ -15,6 +15,7 @@
 #include "main_menu_table.h"
 #include "platform/deferred_printer_port.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/port_resting_terminal.h"
 #include "platform/printer_port_selection.h"
 #include "platform/signal_watch.h"
 #include "platform/system_clock.h"
@@ -68,7 +69,8 @@ int runOnTerminal(const hr::PortChoice& choice) {
     int status = hr::exit_status::confirmedEnd;
     try {
         hr::SystemClock clock;
-        hr::Program program(*terminal, port, clock, hr::mainMenuTable());
+        hr::PortRestingTerminal screen(*terminal, port);
+        hr::Program program(screen, port, clock, hr::mainMenuTable());
         program.run();
     } catch (const hr::ProgramEnd& end) {
         status = end.exitStatus;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +17,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -141,6 +147,7 @@ TEST(PrinterPortSelection, FileChoiceAppendsToTheFile) {
         openPrinterPort(std::get<PortChoice>(parsePrinterSetting("file:" + path.string())), testPlaces()).port;
     ASSERT_TRUE(port->available());
     for (const std::uint8_t b : Bytes{27, 64, 13, 10}) EXPECT_EQ(flags(port->send(b)), "ok");
+    port->atRest();
     EXPECT_EQ(readAll(path), (Bytes{27, 64, 13, 10}));
 }
 
@@ -221,6 +228,17 @@ TEST(PrinterPortSelection, ThePortIsOpenedAtTheFirstUseOnlyAndOnce) {
 
 // --- file: ---
 
+// The file up to its first n bytes; the rest, while a stretch is printed, is
+// room reserved ahead and must be zero.
+Bytes printedPart(const std::filesystem::path& path, std::size_t n) {
+    Bytes all = readAll(path);
+    if (all.size() < n ||
+        std::any_of(all.begin() + static_cast<std::ptrdiff_t>(n), all.end(), [](auto b) { return b; }))
+        return all;
+    all.resize(n);
+    return all;
+}
+
 TEST(PrinterPortFile, AppendsEachByteExactlyAsItIsSent) {
     TempDir dir;
     const auto path = dir.path / "out.prn";
@@ -228,12 +246,98 @@ TEST(PrinterPortFile, AppendsEachByteExactlyAsItIsSent) {
     FilePrinterPort port(path.string());
     ASSERT_TRUE(port.available());
     Bytes expected{'o', 'l', 'd'};
-    for (const std::uint8_t b : sampleBytes) {
-        EXPECT_EQ(flags(port.send(b)), "ok");
-        expected.push_back(b);
-        // On disk before the next byte is formed.
+    // Two stretches, the second longer than the room reserved at a time.
+    for (const std::size_t length : {sampleBytes.size(), 2 * static_cast<std::size_t>(MappedAppend::room) + 7}) {
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::uint8_t b = sampleBytes[i % sampleBytes.size()];
+            ASSERT_EQ(flags(port.send(b)), "ok");
+            expected.push_back(b);
+            // In the file before the next byte is formed.
+            if (length < 100 || i % 4099 == 0) {
+                ASSERT_EQ(printedPart(path, expected.size()), expected) << i;
+            }
+        }
+        port.atRest();
         ASSERT_EQ(readAll(path), expected);
     }
+    // What another program appended meanwhile stays, and the port goes on after it.
+    std::ofstream(path, std::ios::app) << "more";
+    expected.insert(expected.end(), {'m', 'o', 'r', 'e', 'X'});
+    EXPECT_EQ(flags(port.send('X')), "ok");
+    port.finish();
+    EXPECT_EQ(readAll(path), expected);
+}
+
+TEST(PrinterPortFile, TwoPortsOnOneFileTakeTurnsLikeABusyPrinter) {
+    TempDir dir;
+    const auto path = dir.path / "shared.prn";
+    FilePrinterPort first(path.string());
+    FilePrinterPort second(path.string(), 30ms);
+    EXPECT_EQ(flags(first.send('A')), "ok");
+    EXPECT_EQ(flags(second.send('B')), "timeout");
+    EXPECT_EQ(flags(first.send('C')), "ok");
+    first.atRest();
+    EXPECT_EQ(flags(second.send('D')), "ok");
+    second.atRest();
+    EXPECT_EQ(readAll(path), (Bytes{'A', 'C', 'D'}));
+}
+
+// Runs body in a child process and gives its exit status; 77 means skipped.
+template <typename Body>
+int inChild(Body body) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Sends bytes until one fails; the count sent, the failure, and whether the
+// file then holds exactly the bytes sent.
+struct FirstFailure {
+    std::size_t sent = 0;
+    std::string status;
+    bool fileExact = false;
+};
+
+FirstFailure sendUntilFailure(const std::filesystem::path& path, std::size_t most) {
+    FilePrinterPort port(path.string());
+    FirstFailure got;
+    Bytes sent;
+    for (; got.sent < most; ++got.sent) {
+        const auto b = static_cast<std::uint8_t>('a' + got.sent % 26);
+        got.status = flags(port.send(b));
+        if (got.status != "ok") break;
+        sent.push_back(b);
+    }
+    port.atRest();
+    got.fileExact = readAll(path) == sent;
+    return got;
+}
+
+// The failing byte is the one that does not fit, as with a write per byte:
+// a full disk (a tiny file system of its own, in a mount namespace of the
+// child's own) is out of paper, a file size limit a fault.
+TEST(PrinterPortFile, TheByteThatDoesNotFitIsTheOneThatFails) {
+    TempDir dir;
+    const int full = inChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("hr-full", dir.path.c_str(), "tmpfs", 0, "size=8k") != 0)
+            return 77;
+        const FirstFailure got = sendUntilFailure(dir.path / "out.prn", 100'000);
+        return got.sent == 8192 && got.status == "ioError paperOut" && got.fileExact ? 0 : 1;
+    });
+    if (full == 77) GTEST_SKIP() << "no mount namespace for a small file system";
+    EXPECT_EQ(full, 0);
+
+    const int limited = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{.rlim_cur = 1000, .rlim_max = RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 77;
+        const FirstFailure got = sendUntilFailure(dir.path / "limited.prn", 5000);
+        return got.sent == 1000 && got.status == "ioError" && got.fileExact ? 0 : 1;
+    });
+    EXPECT_EQ(limited, 0);
 }
 
 TEST(PrinterPortFile, FullDiskIsPaperOutAndOtherFailuresAreFaults) {

@@ -19,6 +19,9 @@ public:
     bool available() const override { return port().available(); }
     PortStatus send(std::uint8_t byte) override { return port().send(byte); }
     // A port never opened holds nothing.
+    void atRest() override {
+        if (port_) port_->atRest();
+    }
     void finish() override {
         if (port_) port_->finish();
     }

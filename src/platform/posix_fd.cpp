@@ -93,11 +93,15 @@ int pollUntil(int fd, Clock::time_point until, WaitWatch* watch, bool& writable)
 }  // namespace
 
 TimedWrite writeWithin(int fd, std::uint8_t byte, bool pipeGuard, std::chrono::milliseconds wait, WaitWatch* watch) {
+    return retryWithin([&] { return writeOneByte(fd, byte, pipeGuard); }, fd, wait, watch);
+}
+
+TimedWrite retryWithin(const std::function<int()>& attempt, int fd, std::chrono::milliseconds wait, WaitWatch* watch) {
     using Result = TimedWrite::Result;
     const auto deadline = Clock::now() + wait;
     bool claimedWritable = false;
     for (;;) {
-        const int err = writeOneByte(fd, byte, pipeGuard);
+        const int err = attempt();
         if (err == 0) return {};
         if (err != EAGAIN && err != EWOULDBLOCK) return {Result::failed, err};
         if (watch != nullptr) watch->check();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace hr {
@@ -38,9 +39,15 @@ struct TimedWrite {
     int error = 0;  // the errno when failed
 };
 
+// Tries `attempt` (0: done, EAGAIN: not yet, else the errno of a failure)
+// until it is done or fails, waiting at most `wait` in all; between tries it
+// waits for fd to be writable, or a short while when fd claims to be and the
+// attempt still waits. The wait polls the watch's descriptors too and lets it
+// end the wait by throwing; without a watch it only waits.
+TimedWrite retryWithin(const std::function<int()>& attempt, int fd, std::chrono::milliseconds wait, WaitWatch* watch);
+
 // Writes one byte to a non-blocking descriptor, waiting at most `wait` for it
-// to be taken. The wait polls the watch's descriptors too and lets it end the
-// wait by throwing; without a watch it only waits.
+// to be taken.
 TimedWrite writeWithin(int fd, std::uint8_t byte, bool pipeGuard, std::chrono::milliseconds wait, WaitWatch* watch);
 
 }  // namespace hr

@@ -24,6 +24,8 @@ public:
     virtual bool available() const = 0;
     // Hands one byte to the printer and tells how it went.
     virtual PortStatus send(std::uint8_t byte) = 0;
+    // The program waits for the user, and nothing is printed meanwhile.
+    virtual void atRest() {}
     // The program is ending: anything the port still holds goes to the printer.
     virtual void finish() {}
 };
