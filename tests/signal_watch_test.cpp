@@ -62,13 +62,20 @@ TEST(SignalWatch, ASignalIgnoredFromTheStartStaysIgnored) {
     }, before{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGHUP, &ignore, &before);
+    // A realtime one too: the high half of the signal set.
+    const int realtime = SIGRTMIN + 3;
+    struct sigaction realtimeBefore {};
+    ::sigaction(realtime, &ignore, &realtimeBefore);
     {
         SignalWatch watch;
         ::raise(SIGHUP);
+        ::raise(realtime);
         EXPECT_EQ(endingStatus(watch), 0);
     }
     EXPECT_TRUE(ignored(SIGHUP));
+    EXPECT_TRUE(ignored(realtime));
     ::sigaction(SIGHUP, &before, nullptr);
+    ::sigaction(realtime, &realtimeBefore, nullptr);
 }
 
 TEST(SignalWatchDeathTest, AFaultGivesTheTerminalBackThenDiesOfItsOwnSignal) {

@@ -1,5 +1,6 @@
 #include "platform/signal_watch.h"
 
+#include <fcntl.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -9,11 +10,15 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "common/exit_status.h"
 #include "common/program_end.h"
+#include "platform/posix_fd.h"
 
 namespace hr {
 
@@ -56,13 +61,39 @@ void restoreAndDie(int signo) {
     ::raise(signo);
 }
 
+// The signals ignored now, bit N-1 for signal N, as the kernel lists them:
+// one read instead of a query for each of some fifty signals at every start.
+std::optional<std::uint64_t> ignoredSignals() {
+    const UniqueFd status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    if (!status.valid()) return std::nullopt;
+    char text[8192];
+    std::size_t length = 0;
+    for (ssize_t n; length < sizeof text && (n = ::read(status.get(), text + length, sizeof text - length)) > 0;)
+        length += static_cast<std::size_t>(n);
+    const std::string_view all(text, length);
+    const std::size_t at = all.find("\nSigIgn:\t");
+    if (at == std::string_view::npos) return std::nullopt;
+    std::uint64_t mask = 0;
+    int digits = 0;
+    for (std::size_t i = at + 9; i < all.size() && digits < 16; ++i, ++digits) {
+        const char c = all[i];
+        const int value = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (value < 0) break;
+        mask = mask << 4 | static_cast<std::uint64_t>(value);
+    }
+    if (digits != 16) return std::nullopt;
+    return mask;
+}
+
 }  // namespace
 
 SignalWatch::SignalWatch() {
     // A held signal keeps its disposition: blocked, it only ever waits to be
     // read. One ignored when we started (nohup, a background job) is not
     // held, so it stays ignored.
-    const auto wasIgnored = [](int signo) {
+    const std::optional<std::uint64_t> ignored = ignoredSignals();
+    const auto wasIgnored = [&ignored](int signo) {
+        if (ignored && signo <= 64) return ((*ignored >> (signo - 1)) & 1) != 0;
         struct sigaction now {};
         return ::sigaction(signo, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
     };
