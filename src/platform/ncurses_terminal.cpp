@@ -226,11 +226,6 @@ void NcursesTerminal::Session::resize() {
 // Takes in everything the keyboard holds now, without waiting but for the
 // rest of a sequence begun.
 void NcursesTerminal::Session::takeTypedKeys() {
-    // The key table is read from the entry only now, after the first screen.
-    if (entry_) {
-        keys_ = KeyDecoder(entry_->keys(), utf8_);
-        entry_.reset();
-    }
     if (inputWithin(0)) readTyped();
     for (;;) {
         while (const auto typed = keys_.next(false)) hold(*typed);
@@ -250,6 +245,12 @@ bool NcursesTerminal::Session::readTyped() {
         const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) return got;  // a terminal that has gone shows in the wait
+        // The key table is read from the entry only when the first key comes,
+        // long after the first screen.
+        if (entry_) {
+            keys_ = KeyDecoder(entry_->keys(), utf8_);
+            entry_.reset();
+        }
         keys_.add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
         got = true;
         if (static_cast<std::size_t>(count) < buffer.size()) return got;
