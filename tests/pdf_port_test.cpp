@@ -14,15 +14,13 @@
 #include <string>
 #include <vector>
 
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/printer_port_selection.h"
 #include "support/checks.h"
 #include "support/pdf_reading.h"
 #include "support/port_places.h"
+#include "support/small_disk.h"
 
 namespace hr {
 namespace {
@@ -214,25 +212,16 @@ TEST_F(PdfPort, ResetsAndLineEndsAloneMakeNoFileAndNoFileIsOverwritten) {
     EXPECT_EQ(pdfPageLines(made[1], 1, a4), Lines{"TWO"});
 }
 
-// A PDF folder on a full disk: a tiny file system of its own, mounted in a
-// child process's own mount namespace.
+// A PDF folder on a full disk.
 TEST_F(PdfPort, FullDiskIsOutOfPaperAndLeavesNoHalfFile) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("hr-full", dir_.c_str(), "tmpfs", 0, "size=8k") != 0) {
-            ::_exit(77);
-        }
+    const int result = test::onSmallDisk(dir_, "8k", [&] {
         const auto port = open(dir_);
         const std::string status = port->available() ? sendAll(*port, formBytes(fullPage())) : "unavailable";
         const bool left = !fs::is_empty(dir_);
-        ::_exit(status == "ioError paperOut" ? (left ? 2 : 0) : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace for a small file system";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not out of paper; 2: a file was left";
+        return status == "ioError paperOut" ? (left ? 2 : 0) : 1;
+    });
+    if (result == test::noSmallDisk) GTEST_SKIP() << "no mount namespace for a small file system";
+    EXPECT_EQ(result, 0) << "1: not out of paper; 2: a file was left";
 }
 
 }  // namespace

@@ -17,8 +17,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,6 +31,7 @@
 #include "platform/wait_watch.h"
 #include "support/checks.h"
 #include "support/port_places.h"
+#include "support/small_disk.h"
 
 namespace hr {
 namespace {
@@ -282,7 +281,7 @@ TEST(PrinterPortFile, TwoPortsOnOneFileTakeTurnsLikeABusyPrinter) {
     EXPECT_EQ(readAll(path), (Bytes{'A', 'C', 'D'}));
 }
 
-// Runs body in a child process and gives its exit status; 77 means skipped.
+// Runs body in a child process and gives its exit status, -1 when it did not end normally.
 template <typename Body>
 int inChild(Body body) {
     const pid_t child = ::fork();
@@ -316,24 +315,20 @@ FirstFailure sendUntilFailure(const std::filesystem::path& path, std::size_t mos
 }
 
 // The failing byte is the one that does not fit, as with a write per byte:
-// a full disk (a tiny file system of its own, in a mount namespace of the
-// child's own) is out of paper, a file size limit a fault.
+// a full disk is out of paper, a file size limit a fault.
 TEST(PrinterPortFile, TheByteThatDoesNotFitIsTheOneThatFails) {
     TempDir dir;
-    const int full = inChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("hr-full", dir.path.c_str(), "tmpfs", 0, "size=8k") != 0)
-            return 77;
+    const int full = test::onSmallDisk(dir.path, "8k", [&] {
         const FirstFailure got = sendUntilFailure(dir.path / "out.prn", 100'000);
         return got.sent == 8192 && got.status == "ioError paperOut" && got.fileExact ? 0 : 1;
     });
-    if (full == 77) GTEST_SKIP() << "no mount namespace for a small file system";
+    if (full == test::noSmallDisk) GTEST_SKIP() << "no mount namespace for a small file system";
     EXPECT_EQ(full, 0);
 
     const int limited = inChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{.rlim_cur = 1000, .rlim_max = RLIM_INFINITY};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 77;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
         const FirstFailure got = sendUntilFailure(dir.path / "limited.prn", 5000);
         return got.sent == 1000 && got.status == "ioError" && got.fileExact ? 0 : 1;
     });

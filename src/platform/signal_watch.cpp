@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -71,17 +72,13 @@ std::optional<std::uint64_t> ignoredSignals() {
     for (ssize_t n; length < sizeof text && (n = ::read(status.get(), text + length, sizeof text - length)) > 0;)
         length += static_cast<std::size_t>(n);
     const std::string_view all(text, length);
-    const std::size_t at = all.find("\nSigIgn:\t");
+    constexpr std::string_view field = "\nSigIgn:\t";
+    const std::size_t at = all.find(field);
     if (at == std::string_view::npos) return std::nullopt;
+    const char* digits = all.data() + at + field.size();
     std::uint64_t mask = 0;
-    int digits = 0;
-    for (std::size_t i = at + 9; i < all.size() && digits < 16; ++i, ++digits) {
-        const char c = all[i];
-        const int value = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-        if (value < 0) break;
-        mask = mask << 4 | static_cast<std::uint64_t>(value);
-    }
-    if (digits != 16) return std::nullopt;
+    const auto [end, error] = std::from_chars(digits, all.data() + all.size(), mask, 16);
+    if (error != std::errc{} || end - digits != 16) return std::nullopt;
     return mask;
 }
 

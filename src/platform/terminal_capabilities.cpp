@@ -132,7 +132,7 @@ std::optional<std::string> plainParameters(std::string_view capability, int firs
             ++parameters[0];
             ++parameters[1];
             at += 1;
-        } else if ((rest.starts_with("p1%d") || rest.starts_with("p2%d"))) {
+        } else if (rest.starts_with("p1%d") || rest.starts_with("p2%d")) {
             filled += std::to_string(parameters[rest[1] - '1']);
             at += 4;
         } else {
