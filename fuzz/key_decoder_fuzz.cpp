@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/key_decoder.h"
-#include "platform/terminal_keys.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_keys.h"
 
 namespace {
 

@@ -13,12 +13,13 @@
 #include "common/exit_status.h"
 #include "common/program_end.h"
 #include "main_menu_table.h"
-#include "platform/deferred_printer_port.h"
-#include "platform/ncurses_terminal.h"
-#include "platform/port_resting_terminal.h"
-#include "platform/printer_port_selection.h"
-#include "platform/signal_watch.h"
-#include "platform/system_clock.h"
+#include "printer/deferred_printer_port.h"
+#include "terminal/tty.h"
+#include "terminal/tty_terminal.h"
+#include "printer/port_resting_terminal.h"
+#include "printer/printer_port_selection.h"
+#include "host/signal_watch.h"
+#include "host/system_clock.h"
 #include "shell/program.h"
 #include "version.h"
 
@@ -51,7 +52,7 @@ void printHelp() {
 // other one cuts the way out short.
 int runOnTerminal(const hr::PortChoice& choice) {
     hr::SignalWatch signals;
-    std::optional<hr::NcursesTerminal> terminal;
+    std::optional<hr::TtyTerminal> terminal;
     try {
         terminal.emplace(signals);
     } catch (const hr::UnusableTerminal& e) {
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hearthreckoner: %s\n", message->c_str());
         return hr::exit_status::usage;
     }
-    if (!hr::NcursesTerminal::stdioIsTerminal()) {
+    if (!hr::tty::stdioIsTerminal()) {
         std::fprintf(stderr, "hearthreckoner: standard input and output must be a terminal\n");
         return hr::exit_status::fatalError;
     }

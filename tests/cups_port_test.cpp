@@ -42,9 +42,9 @@
 
 #include <cups/cups.h>
 
-#include "platform/cups_printer_port.h"
-#include "platform/printer_port_selection.h"
-#include "platform/wait_watch.h"
+#include "printer/modules/cups/cups_printer_port.h"
+#include "printer/printer_port_selection.h"
+#include "devices/wait_watch.h"
 #include "support/checks.h"
 #include "support/pdf_reading.h"
 #include "support/port_places.h"

@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "platform/printer_port_selection.h"
+#include "printer/printer_port_selection.h"
 #include "support/checks.h"
 #include "support/pdf_reading.h"
 #include "support/port_places.h"

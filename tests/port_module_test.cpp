@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/port_module.h"
-#include "platform/printer_port_selection.h"
+#include "printer/port_module.h"
+#include "printer/printer_port_selection.h"
 #include "support/port_places.h"
 
 namespace hr {

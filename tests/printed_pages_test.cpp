@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer_modules/printed_pages.h"
-#include "platform/printer_modules/spooler_text.h"
+#include "printer/modules/pages/printed_pages.h"
+#include "printer/modules/cups/spooler_text.h"
 
 namespace hr::pages {
 namespace {

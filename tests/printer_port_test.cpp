@@ -23,12 +23,12 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/deferred_printer_port.h"
-#include "platform/device_printer_port.h"
-#include "platform/file_printer_port.h"
-#include "platform/no_printer_port.h"
-#include "platform/printer_port_selection.h"
-#include "platform/wait_watch.h"
+#include "printer/deferred_printer_port.h"
+#include "printer/device_printer_port.h"
+#include "printer/file_printer_port.h"
+#include "printer/no_printer_port.h"
+#include "printer/printer_port_selection.h"
+#include "devices/wait_watch.h"
 #include "support/checks.h"
 #include "support/port_places.h"
 #include "support/small_disk.h"

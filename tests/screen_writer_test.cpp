@@ -1,4 +1,4 @@
-#include "platform/screen_writer.h"
+#include "terminal/screen_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "common/program_end.h"
-#include "platform/signal_watch.h"
+#include "host/signal_watch.h"
 
 namespace hr {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/exit_status.h"
-#include "platform/wait_watch.h"
+#include "devices/wait_watch.h"
 #include "support/session.h"
 
 namespace hr::test {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/terminal_capabilities.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace hr {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/printer_port_selection.h"
+#include "printer/printer_port_selection.h"
 #include "support/pdf_reading.h"
 #include "support/port_places.h"
 #include "support/session.h"

@@ -8,8 +8,8 @@
 #include "common/single.h"
 #include "console/keyboard.h"
 #include "console/output_channel.h"
-#include "platform/screen_image.h"
-#include "platform/terminal.h"
+#include "devices/screen_image.h"
+#include "devices/terminal.h"
 
 namespace hr {
 

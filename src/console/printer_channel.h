@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "console/output_channel.h"
-#include "platform/printer_port.h"
+#include "devices/printer_port.h"
 
 namespace hr {
 

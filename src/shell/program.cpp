@@ -1,7 +1,7 @@
 #include "shell/program.h"
 
 #include "common/exit_status.h"
-#include "platform/wait_watch.h"
+#include "devices/wait_watch.h"
 #include "shell/shell.h"
 
 namespace hr {

@@ -5,9 +5,9 @@
 #include "common/user_settings.h"
 #include "console/console.h"
 #include "console/printer_channel.h"
-#include "platform/clock.h"
-#include "platform/printer_port.h"
-#include "platform/terminal.h"
+#include "devices/clock.h"
+#include "devices/printer_port.h"
+#include "devices/terminal.h"
 #include "shell/menu_table.h"
 
 namespace hr {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/raised_error.h"
-#include "platform/printer_port.h"
+#include "devices/printer_port.h"
 
 namespace hr::test {
 

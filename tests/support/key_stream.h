@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/terminal.h"
+#include "devices/terminal.h"
 
 namespace hr::test {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/printer_port_selection.h"
+#include "printer/printer_port_selection.h"
 
 namespace hr::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer_port.h"
+#include "devices/printer_port.h"
 
 namespace hr::test {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/terminal.h"
+#include "devices/terminal.h"
 
 namespace hr::test {
 

@@ -6,7 +6,7 @@
 
 #include "common/program_end.h"
 #include "main_menu_table.h"
-#include "platform/clock.h"
+#include "devices/clock.h"
 #include "shell/program.h"
 #include "support/recording_printer_port.h"
 #include "support/scripted_terminal.h"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "devices/screen_image.h"
+
+namespace hr {
+
+// PC scan codes of the keys that have no character code.
+namespace scan {
+inline constexpr std::uint8_t f1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t f10 = 68;
+inline constexpr std::uint8_t home = 71;
+inline constexpr std::uint8_t up = 72;
+inline constexpr std::uint8_t pageUp = 73;
+inline constexpr std::uint8_t left = 75;
+inline constexpr std::uint8_t right = 77;
+inline constexpr std::uint8_t end = 79;
+inline constexpr std::uint8_t down = 80;
+inline constexpr std::uint8_t pageDown = 81;
+inline constexpr std::uint8_t insert = 82;
+inline constexpr std::uint8_t del = 83;
+inline constexpr std::uint8_t ctrlLeft = 115;
+inline constexpr std::uint8_t ctrlRight = 116;
+inline constexpr std::uint8_t ctrlEnd = 117;
+inline constexpr std::uint8_t ctrlPageDown = 118;
+inline constexpr std::uint8_t ctrlHome = 119;
+inline constexpr std::uint8_t ctrlEnter = 28;  // reported by terminals that can tell it apart
+}  // namespace scan
+
+// One key as the keyboard gives it.
+struct KeyEvent {
+    enum class Kind {
+        character,  // code is the code page 437 character (Enter 13, Esc 27, Backspace 8, Tab 9, Ctrl+C 3)
+        extended,   // code is the PC scan code of a key without a character
+        breakKey,   // Ctrl+Break
+    };
+    Kind kind = Kind::character;
+    std::uint8_t code = 0;
+
+    static KeyEvent character(std::uint8_t c) { return {Kind::character, c}; }
+    static KeyEvent extended(std::uint8_t s) { return {Kind::extended, s}; }
+    static KeyEvent breakKey() { return {Kind::breakKey, 0}; }
+    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+// Ctrl+Break, or Ctrl+C, which ends the program the same way.
+inline bool isBreak(const KeyEvent& key) {
+    return key.kind == KeyEvent::Kind::breakKey || (key.kind == KeyEvent::Kind::character && key.code == 3);
+}
+
+// The host's screen, keyboard and speaker. The only way the program reaches them.
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+    // Shows the whole image (the terminal may draw only what changed).
+    virtual void show(const ScreenImage& image) = 0;
+    // The next key; with wait false, nothing when none is waiting.
+    // With wait true it blocks until a key comes, using no CPU.
+    virtual std::optional<KeyEvent> nextKey(bool wait) = 0;
+    // Takes in what has been typed, without waiting. When a break is among it,
+    // the first one is taken out and the answer is true: a break comes before
+    // the keys typed ahead of it.
+    virtual bool takeHeldBreak() = 0;
+    // The error tone.
+    virtual void beep() = 0;
+    // An idle pause; nothing on the screen changes and no key is taken (what is
+    // typed meanwhile is kept in order).
+    virtual void pause(std::chrono::milliseconds length) = 0;
+};
+
+}  // namespace hr

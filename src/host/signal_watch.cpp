@@ -1,0 +1,168 @@
+#include "host/signal_watch.h"
+
+#include <fcntl.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "common/exit_status.h"
+#include "common/program_end.h"
+#include "host/posix_fd.h"
+
+namespace hr {
+
+namespace {
+
+// Ending signals that come from outside, read from the descriptor.
+constexpr std::array heldEnding = {SIGHUP,   SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,
+                                   SIGTERM,  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+                                   SIGSTKFLT
+#endif
+};
+// Faults raised by the program itself, which no mask can hold back.
+constexpr std::array faults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// What a fault handler needs to give the terminal back. A signal handler can
+// be handed nothing, so this one record lives at namespace scope; it is filled
+// only while unarmed and read only by the handler.
+struct Rescue {
+    volatile std::sig_atomic_t armed = 0;
+    termios modes{};
+    std::array<char, 256> bytes{};
+    std::size_t length = 0;
+};
+Rescue rescue;
+
+// Async-signal-safe only: put the terminal back, then die of the same signal
+// with its default action, which keeps the core.
+void restoreAndDie(int signo) {
+    if (rescue.armed != 0) {
+        rescue.armed = 0;
+        (void)::write(STDOUT_FILENO, rescue.bytes.data(), rescue.length);
+        (void)::tcsetattr(STDOUT_FILENO, TCSANOW, &rescue.modes);
+    }
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(signo, &plain, nullptr);
+    // Pending until the handler returns (a fault then strikes again), then fatal.
+    ::raise(signo);
+}
+
+// The signals ignored now, bit N-1 for signal N, as the kernel lists them:
+// one read instead of a query for each of some fifty signals at every start.
+std::optional<std::uint64_t> ignoredSignals() {
+    const UniqueFd status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    if (!status.valid()) return std::nullopt;
+    char text[8192];
+    std::size_t length = 0;
+    for (ssize_t n; length < sizeof text && (n = ::read(status.get(), text + length, sizeof text - length)) > 0;)
+        length += static_cast<std::size_t>(n);
+    const std::string_view all(text, length);
+    constexpr std::string_view field = "\nSigIgn:\t";
+    const std::size_t at = all.find(field);
+    if (at == std::string_view::npos) return std::nullopt;
+    const char* digits = all.data() + at + field.size();
+    std::uint64_t mask = 0;
+    const auto [end, error] = std::from_chars(digits, all.data() + all.size(), mask, 16);
+    if (error != std::errc{} || end - digits != 16) return std::nullopt;
+    return mask;
+}
+
+}  // namespace
+
+SignalWatch::SignalWatch() {
+    // A held signal keeps its disposition: blocked, it only ever waits to be
+    // read. One ignored when we started (nohup, a background job) is not
+    // held, so it stays ignored.
+    const std::optional<std::uint64_t> ignored = ignoredSignals();
+    const auto wasIgnored = [&ignored](int signo) {
+        if (ignored && signo <= 64) return ((*ignored >> (signo - 1)) & 1) != 0;
+        struct sigaction now {};
+        return ::sigaction(signo, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+    };
+    sigemptyset(&held_);
+    const auto hold = [&](int signo) {
+        if (!wasIgnored(signo)) sigaddset(&held_, signo);
+    };
+    for (const int s : heldEnding) hold(s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) hold(s);
+    hold(SIGWINCH);
+    hold(SIGTSTP);
+    if (sigprocmask(SIG_BLOCK, &held_, &savedMask_) != 0) throw std::system_error(errno, std::generic_category());
+
+    for (const int s : faults) {
+        struct sigaction ours {};
+        ours.sa_handler = restoreAndDie;
+        sigemptyset(&ours.sa_mask);
+        ours.sa_flags = SA_RESETHAND;
+        struct sigaction old {};
+        if (::sigaction(s, &ours, &old) == 0) saved_.emplace_back(s, old);
+    }
+    fd_ = signalfd(-1, &held_, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd_ < 0) {
+        const int error = errno;
+        sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+        for (const auto& [signo, old] : saved_) ::sigaction(signo, &old, nullptr);
+        throw std::system_error(error, std::generic_category(), "signalfd");
+    }
+}
+
+SignalWatch::~SignalWatch() {
+    disarmRescue();
+    // Ignoring a pending signal discards it, so nothing held is delivered late;
+    // its own disposition comes back once it is no longer blocked.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int s = 1; s < NSIG; ++s) {
+        struct sigaction old {};
+        if (sigismember(&held_, s) == 1 && ::sigaction(s, &ignore, &old) == 0) saved_.emplace_back(s, old);
+    }
+    ::close(fd_);
+    sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+    for (const auto& [signo, old] : saved_) ::sigaction(signo, &old, nullptr);
+}
+
+SignalWatch::Arrived SignalWatch::take() {
+    Arrived arrived;
+    signalfd_siginfo info{};
+    while (ended_ == 0 && ::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        const int signo = static_cast<int>(info.ssi_signo);
+        if (signo == SIGWINCH)
+            arrived.resized = true;
+        else if (signo == SIGTSTP)
+            arrived.stopAsked = true;
+        else
+            ended_ = signo;
+    }
+    if (ended_ != 0) throw ProgramEnd{exit_status::afterSignal(ended_)};
+    return arrived;
+}
+
+void SignalWatch::armRescue(const termios& modes, std::string_view bytes) {
+    rescue.armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    rescue.modes = modes;
+    rescue.length = std::min(bytes.size(), rescue.bytes.size());
+    std::memcpy(rescue.bytes.data(), bytes.data(), rescue.length);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    rescue.armed = 1;
+}
+
+void SignalWatch::disarmRescue() { rescue.armed = 0; }
+
+}  // namespace hr

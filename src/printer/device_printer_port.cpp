@@ -1,0 +1,80 @@
+#include "printer/device_printer_port.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hr {
+
+namespace {
+
+PortStatus fromLineStatus(int status) {
+    // The error line is active low; paper out is active high.
+    const bool fault = (status & LP_PERRORP) == 0;
+    const bool paperOut = (status & LP_POUTPA) != 0;
+    return {.timeout = false, .ioError = fault, .paperOut = paperOut};
+}
+
+}  // namespace
+
+bool characterDeviceExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait, WaitWatch* watch)
+    : wait_(wait), watch_(watch) {
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid()) return;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return;
+    if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) return;
+    pipeGuard_ = S_ISFIFO(info.st_mode);
+    // The port's initialise signal; devices without it (USB, pipes) refuse, which is fine.
+    (void)::ioctl(fd.get(), LPRESET);
+    fd_ = std::move(fd);
+}
+
+PortStatus DevicePrinterPort::send(std::uint8_t byte) {
+    if (!fd_.valid()) return {.timeout = false, .ioError = true, .paperOut = false};
+    const TimedWrite written = writeWithin(fd_.get(), byte, pipeGuard_, wait_, watch_);
+    switch (written.result) {
+        case TimedWrite::Result::sent: return {};
+        case TimedWrite::Result::timedOut: return timedOut();
+        case TimedWrite::Result::failed: break;
+    }
+    return writeFailed(written.error);
+}
+
+PortStatus DevicePrinterPort::timedOut() {
+    if (const auto status = lineStatus()) {
+        const PortStatus line = fromLineStatus(*status);
+        if (line.ioError) return line;
+        return {.timeout = true, .ioError = false, .paperOut = line.paperOut};
+    }
+    return {.timeout = true, .ioError = false, .paperOut = false};
+}
+
+PortStatus DevicePrinterPort::writeFailed(int err) {
+    // The parallel driver refuses a write with ENOSPC when the paper is out.
+    if (err == ENOSPC) return {.timeout = false, .ioError = true, .paperOut = true};
+    if (const auto status = lineStatus()) {
+        const PortStatus line = fromLineStatus(*status);
+        if (line.ioError) return line;
+    }
+    return {.timeout = false, .ioError = true, .paperOut = false};
+}
+
+std::optional<int> DevicePrinterPort::lineStatus() {
+    if (!hasLineStatus_) return std::nullopt;
+    int status = 0;
+    if (::ioctl(fd_.get(), LPGETSTATUS, &status) == 0) return status;
+    if (errno == ENOTTY || errno == EINVAL) hasLineStatus_ = false;
+    return std::nullopt;
+}
+
+}  // namespace hr

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/posix_fd.h"
+#include "devices/printer_port.h"
+
+namespace hr {
+
+// True when path names a character device (a printer device is one).
+bool characterDeviceExists(const std::string& path);
+
+// A printer character device such as /dev/usb/lp0 or /dev/lp0 (a named pipe
+// with a reader is taken too, as a stand-in for one). The device is opened
+// and reset once; anything else (a plain file, a missing path, a pipe nobody
+// reads) leaves the port unavailable: file: is the form for files.
+//
+// Each byte waits at most `wait` for the device to take it, and the wait ends
+// early as the watch says (a signal, a break typed). The device's line
+// status is asked for when a byte fails, to tell paper out and fault from a
+// plain time-out; a device that has no status never reports those.
+class DevicePrinterPort : public PrinterPort {
+public:
+    explicit DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait = byteWait,
+                               WaitWatch* watch = nullptr);
+
+    bool available() const override { return fd_.valid(); }
+    PortStatus send(std::uint8_t byte) override;
+
+private:
+    PortStatus timedOut();
+    PortStatus writeFailed(int err);
+    std::optional<int> lineStatus();
+
+    UniqueFd fd_;
+    std::chrono::milliseconds wait_;
+    WaitWatch* watch_;
+    bool pipeGuard_ = false;
+    bool hasLineStatus_ = true;
+};
+
+}  // namespace hr

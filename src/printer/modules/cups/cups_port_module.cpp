@@ -1,0 +1,16 @@
+// The spooler port as a module of its own, so that only a run that prints
+// through the spooler loads its library.
+
+#include <optional>
+
+#include "printer/modules/cups/cups_printer_port.h"
+#include "printer/modules/module_abi.h"
+
+extern "C" hr::PrinterPort* hearthreckoner_printer_port_v1(const hr::PortModuleRequest& request) {
+    try {
+        return new hr::CupsPrinterPort(request.target.empty() ? std::nullopt : std::optional(request.target),
+                                       hr::CupsPrinterPort::defaultWait, request.watch);
+    } catch (...) {
+        return nullptr;
+    }
+}

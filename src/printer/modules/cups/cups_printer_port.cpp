@@ -1,0 +1,279 @@
+#include "printer/modules/cups/cups_printer_port.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include <cups/cups.h>
+
+#include "printer/modules/pages/form_placement.h"
+#include "printer/modules/pages/printed_pages.h"
+#include "printer/modules/cups/spooler_text.h"
+
+namespace hr {
+
+namespace {
+
+constexpr const char* jobTitle = "HEARTHRECKONER form";
+// How often a wait for the spooler asks the watch whether to go on.
+constexpr std::chrono::milliseconds watchSlice{100};
+// The text filter reads the job in the charset that its format names.
+constexpr const char* textFormat = "text/plain;charset=utf-8";
+// A queue that tells no margins of its own gets a quarter inch.
+constexpr double defaultMargin = 18;
+
+constexpr PortStatus okStatus{};
+constexpr PortStatus timeoutStatus{.timeout = true, .ioError = false, .paperOut = false};
+constexpr PortStatus faultStatus{.timeout = false, .ioError = true, .paperOut = false};
+constexpr PortStatus paperOutStatus{.timeout = false, .ioError = true, .paperOut = true};
+
+struct HttpCloser {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+struct IppDeleter {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Connection = std::unique_ptr<http_t, HttpCloser>;
+using IppMessage = std::unique_ptr<ipp_t, IppDeleter>;
+
+bool failed(ipp_status_t status) { return status < IPP_STATUS_OK || status > IPP_STATUS_OK_EVENTS_COMPLETE; }
+
+// A spooler that is away, busy or turning jobs down is one that does not
+// answer for now; any other refusal means the job cannot be written.
+PortStatus refusal(http_t* http, ipp_status_t status) {
+    switch (status) {
+        case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        case IPP_STATUS_ERROR_BUSY:
+        case IPP_STATUS_ERROR_TEMPORARY: return timeoutStatus;
+        default: break;
+    }
+    switch (http ? httpError(http) : 0) {
+        case ETIMEDOUT:
+        case ECONNREFUSED:
+        case ECONNRESET:
+        case EPIPE:
+        case ENETUNREACH:
+        case EHOSTUNREACH: return timeoutStatus;
+        default: return faultStatus;
+    }
+}
+
+// Splits "media-empty-error" into its reason and severity suffix.
+std::pair<std::string_view, std::string_view> splitReason(std::string_view keyword) {
+    for (std::string_view suffix : {"-error", "-warning", "-report"}) {
+        if (keyword.size() > suffix.size() && keyword.ends_with(suffix)) {
+            return {keyword.substr(0, keyword.size() - suffix.size()), suffix};
+        }
+    }
+    return {keyword, {}};
+}
+
+std::optional<int> integerIn(ipp_t* collection, const char* name) {
+    ipp_attribute_t* attribute = collection ? ippFindAttribute(collection, name, IPP_TAG_INTEGER) : nullptr;
+    if (!attribute) return std::nullopt;
+    return ippGetInteger(attribute, 0);
+}
+
+ipp_t* collectionIn(ipp_t* message, const char* name) {
+    ipp_attribute_t* attribute = message ? ippFindAttribute(message, name, IPP_TAG_BEGIN_COLLECTION) : nullptr;
+    return attribute ? ippGetCollection(attribute, 0) : nullptr;
+}
+
+// The queue's default paper, from its media collection (sizes and margins in
+// hundredths of a millimetre) or else from its media name.
+std::optional<pages::Paper> queuePaper(ipp_t* response) {
+    const auto points = [](int hundredthsOfMm) { return hundredthsOfMm * 72.0 / 2540.0; };
+    ipp_t* media = collectionIn(response, "media-col-default");
+    ipp_t* size = collectionIn(media, "media-size");
+    std::optional<int> width = integerIn(size, "x-dimension");
+    std::optional<int> height = integerIn(size, "y-dimension");
+    if (!width || !height) {
+        ipp_attribute_t* name = ippFindAttribute(response, "media-default", IPP_TAG_ZERO);
+        const char* keyword = name ? ippGetString(name, 0, nullptr) : nullptr;
+        const pwg_media_t* known = keyword ? pwgMediaForPWG(keyword) : nullptr;
+        if (!known) return std::nullopt;
+        width = known->width;
+        height = known->length;
+    }
+    if (*width <= 0 || *height <= 0) return std::nullopt;
+    const auto margin = [&](const char* name) {
+        const std::optional<int> value = integerIn(media, name);
+        return value ? points(std::max(*value, 0)) : defaultMargin;
+    };
+    return pages::Paper{points(*width),
+                        points(*height),
+                        margin("media-left-margin"),
+                        margin("media-right-margin"),
+                        margin("media-top-margin"),
+                        margin("media-bottom-margin")};
+}
+
+struct QueueReport {
+    PortStatus status;
+    std::optional<pages::Paper> paper;
+};
+
+// What the queue's own state says about printing now, and its paper.
+QueueReport queueState(http_t* http, const char* printerUri) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
+    static constexpr const char* wanted[] = {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs",
+                                             "media-col-default", "media-default"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(std::size(wanted)), nullptr, wanted);
+    const IppMessage response(cupsDoRequest(http, request, "/"));
+    if (!response || failed(ippGetStatusCode(response.get()))) return {refusal(http, cupsLastError()), {}};
+
+    bool unreachable = false;
+    if (ipp_attribute_t* reasons = ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)) {
+        for (int i = 0; i < ippGetCount(reasons); ++i) {
+            const char* text = ippGetString(reasons, i, nullptr);
+            if (!text) continue;
+            const auto [reason, severity] = splitReason(text);
+            if ((reason == "media-empty" || reason == "media-needed") && (severity.empty() || severity == "-error")) {
+                return {paperOutStatus, {}};
+            }
+            if (reason == "offline" || reason == "paused" || reason == "shutdown" || reason == "timed-out") {
+                unreachable = true;
+            }
+        }
+    }
+    if (ipp_attribute_t* state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)) {
+        if (ippGetInteger(state, 0) == IPP_PSTATE_STOPPED) unreachable = true;
+    }
+    if (ipp_attribute_t* accepting = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
+        if (!ippGetBoolean(accepting, 0)) unreachable = true;
+    }
+    return {unreachable ? timeoutStatus : okStatus, queuePaper(response.get())};
+}
+
+// A number for the text filter, rounded the way that keeps 80 columns and 66 lines in.
+std::string decimal(double value, bool roundUp) {
+    const double rounded = roundUp ? std::ceil(value * 10000) / 10000 : std::floor(value * 100) / 100;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", rounded);
+    return text;
+}
+
+struct JobOptions {
+    cups_option_t* list = nullptr;
+    int count = 0;
+    JobOptions() = default;
+    JobOptions(const JobOptions&) = delete;
+    JobOptions& operator=(const JobOptions&) = delete;
+    ~JobOptions() { cupsFreeOptions(count, list); }
+    void add(const char* name, const std::string& value) { count = cupsAddOption(name, value.c_str(), count, &list); }
+};
+
+// 10 characters and 6 lines per inch, the form centred on the queue's paper
+// within its margins, scaled down only where the paper has no room for it.
+void addLayout(JobOptions& options, const std::optional<pages::Paper>& paper) {
+    if (!paper) {
+        options.add("cpi", "10");
+        options.add("lpi", "6");
+        return;
+    }
+    const pages::FormPlacement form = pages::placeForm(*paper);
+    options.add("cpi", decimal(10 / form.scale, true));
+    options.add("lpi", decimal(6 / form.scale, true));
+    options.add("page-left", decimal(form.left, false));
+    options.add("page-right", decimal(paper->width - form.left - pages::formWidth * form.scale, false));
+    options.add("page-top", decimal(form.top, false));
+    options.add("page-bottom", decimal(paper->height - form.top - pages::formHeight * form.scale, false));
+}
+
+}  // namespace
+
+CupsPrinterPort::CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait,
+                                 WaitWatch* watch)
+    : wait_(wait), watch_(watch) {
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue ? queue->c_str() : nullptr, nullptr);
+    if (dest && dest->name) queue_ = dest->name;
+    cupsFreeDests(dest ? 1 : 0, dest);
+}
+
+PortStatus CupsPrinterPort::send(std::uint8_t byte) {
+    if (queue_.empty()) return faultStatus;
+    pending_.push_back(byte);
+    if (!pages::closesForm(pending_)) return okStatus;
+    const PortStatus status = submit();
+    pending_.clear();
+    return status;
+}
+
+void CupsPrinterPort::finish() {
+    if (!queue_.empty()) (void)submit();
+    pending_.clear();
+}
+
+PortStatus CupsPrinterPort::submit() {
+    deadline_ = std::chrono::steady_clock::now() + wait_;
+    interruption_ = nullptr;
+    const PortStatus outcome = exchange();
+    if (interruption_) {
+        // The program is ending: the form is not tried again on the way out.
+        pending_.clear();
+        std::rethrow_exception(std::exchange(interruption_, nullptr));
+    }
+    return outcome;
+}
+
+// Called by the library each time a slice of waiting has passed: 1 to wait on.
+// Nothing may be thrown through the library, so the watch's word is kept for submit().
+int CupsPrinterPort::keepWaiting() {
+    if (interruption_ || std::chrono::steady_clock::now() >= deadline_) return 0;
+    if (watch_ == nullptr) return 1;
+    try {
+        watch_->check();
+    } catch (...) {
+        interruption_ = std::current_exception();
+        return 0;
+    }
+    return 1;
+}
+
+PortStatus CupsPrinterPort::exchange() {
+    const std::vector<pages::Page> sheets = pages::printedPages(pending_);
+    if (sheets.empty()) return okStatus;
+    const std::string text = pages::spoolerText(sheets);
+    const char* name = queue_.c_str();
+    const int waitMs = static_cast<int>(std::min<long long>(wait_.count(), 24LL * 3600 * 1000));
+    // The spooler the client configuration names, as lp reaches it, but with a bounded wait.
+    const Connection http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, waitMs, nullptr));
+    if (!http) return timeoutStatus;
+    httpSetTimeout(
+        http.get(), std::chrono::duration<double>(watchSlice).count(),
+        [](http_t*, void* port) { return static_cast<CupsPrinterPort*>(port)->keepWaiting(); }, this);
+
+    std::array<char, HTTP_MAX_URI> uri{};
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost",
+                     ippPort(), "/printers/%s", name);
+    const QueueReport queue = queueState(http.get(), uri.data());
+    if (queue.status.timeout || queue.status.ioError) return queue.status;
+
+    JobOptions options;
+    addLayout(options, queue.paper);
+    const int jobId = cupsCreateJob(http.get(), name, jobTitle, options.count, options.list);
+    if (jobId <= 0) return refusal(http.get(), cupsLastError());
+
+    PortStatus outcome = okStatus;
+    if (cupsStartDocument(http.get(), name, jobId, jobTitle, textFormat, 1) != HTTP_STATUS_CONTINUE) {
+        outcome = refusal(http.get(), cupsLastError());
+    } else {
+        const http_status_t written = cupsWriteRequestData(http.get(), text.data(), text.size());
+        const ipp_status_t finished = cupsFinishDocument(http.get(), name);
+        if (written != HTTP_STATUS_CONTINUE || failed(finished)) outcome = refusal(http.get(), finished);
+    }
+    // Half a form must not come out later on its own.
+    if (outcome.timeout || outcome.ioError) (void)cupsCancelJob2(http.get(), name, jobId, 0);
+    return outcome;
+}
+
+}  // namespace hr

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devices/printer_port.h"
+#include "devices/wait_watch.h"
+
+namespace hr {
+
+// A queue of the print spooler (CUPS). Each printed form becomes one job,
+// submitted once the form-feed line that closes it is in; the status of that
+// last byte is the job's. The job is the form as a line printer would print
+// it, in plain text in UTF-8 for a page printer: the sheets it would put out
+// and nothing after, so closing form feeds make no blank sheet and a reset
+// prints nothing; the glyphs of codes above 127 as code page 437 shows them;
+// 10 characters and 6 lines per inch with margins that centre the 80-column
+// form on the queue's paper. Bytes that make no sheet make no job.
+//
+// The queue must be known to the spooler that the client configuration
+// names (CUPS_SERVER, client.conf) at start, else the port is unavailable.
+// Jobs go to that spooler over a fresh connection each. At each job the
+// queue's state is read: media empty or needed is paper out; stopped,
+// offline or a spooler that does not answer is a time-out; a job that cannot
+// be created or written is an I/O fault. A form that fails is dropped.
+// A job's whole exchange with the spooler takes at most `wait`; while the
+// port waits for an answer, the watch is asked a few times a second whether
+// to give up (a signal, a break typed), and what it throws ends the send.
+class CupsPrinterPort : public PrinterPort {
+public:
+    static constexpr std::chrono::milliseconds defaultWait{30'000};
+
+    // No queue: the spooler's default queue.
+    explicit CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait = defaultWait,
+                             WaitWatch* watch = nullptr);
+
+    bool available() const override { return !queue_.empty(); }
+    PortStatus send(std::uint8_t byte) override;
+    // Submits a form left unfinished; must be called before the program ends.
+    void finish() override;
+
+    // The queue in use, empty when unavailable.
+    const std::string& queueName() const { return queue_; }
+
+private:
+    PortStatus submit();
+    PortStatus exchange();
+    int keepWaiting();
+
+    std::string queue_;
+    std::chrono::milliseconds wait_;
+    WaitWatch* watch_;
+    std::vector<std::uint8_t> pending_;
+    std::chrono::steady_clock::time_point deadline_;  // of the job under way
+    std::exception_ptr interruption_;                 // what the watch threw during it
+};
+
+}  // namespace hr

@@ -1,0 +1,118 @@
+#include "printer/modules/pdf/pdf_printer_port.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "printer/modules/pdf/monospace_fonts.h"
+#include "printer/modules/pdf/pdf_form_writer.h"
+#include "printer/modules/pages/printed_pages.h"
+#include "printer/modules/pdf/system_paper.h"
+
+namespace hr {
+
+namespace {
+
+constexpr PortStatus faultStatus{.timeout = false, .ioError = true, .paperOut = false};
+
+PortStatus writeFailure(int err) {
+    // A full disk is the file's way of running out of paper.
+    return {.timeout = false, .ioError = true, .paperOut = err == ENOSPC || err == EDQUOT};
+}
+
+bool writableDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string parentOf(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The directory, or the nearest of its parents that is there, can take files.
+bool canBeMade(const std::string& path) {
+    for (std::string at = path;; at = parentOf(at)) {
+        struct stat info {};
+        if (::stat(at.c_str(), &info) == 0) return writableDirectory(at);
+        if (errno != ENOENT || at == "/" || at == ".") return false;
+    }
+}
+
+// Makes the directory and its missing parents; 0 or the errno of the failure.
+int makeDirectories(const std::string& path) {
+    if (writableDirectory(path)) return 0;
+    if (const std::string parent = parentOf(path); parent != path) {
+        if (const int err = makeDirectories(parent); err != 0) return err;
+    }
+    return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+// A new file named for this moment, the sequence number counting up past any
+// file of the same moment that is there already. -1 and errno on failure.
+int createFormFile(const std::string& directory, std::string& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char moment[32];
+    std::strftime(moment, sizeof moment, "%Y-%m-%d-%H%M%S", &local);
+    for (int sequence = 1; sequence < 10000; ++sequence) {
+        char name[64];
+        std::snprintf(name, sizeof name, "form-%s-%02d.pdf", moment, sequence);
+        path = directory + "/" + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
+PdfPrinterPort::PdfPrinterPort(std::string directory, bool makeDirectory)
+    : directory_(std::move(directory)),
+      makeDirectory_(makeDirectory),
+      available_(!directory_.empty() && (makeDirectory_ ? canBeMade(directory_) : writableDirectory(directory_))) {}
+
+PdfPrinterPort::~PdfPrinterPort() = default;
+
+PortStatus PdfPrinterPort::send(std::uint8_t byte) {
+    if (!available_) return faultStatus;
+    pending_.push_back(byte);
+    if (!pages::closesForm(pending_)) return {};
+    const PortStatus status = writeForm();
+    pending_.clear();
+    return status;
+}
+
+void PdfPrinterPort::finish() {
+    if (available_) (void)writeForm();
+    pending_.clear();
+}
+
+PortStatus PdfPrinterPort::writeForm() {
+    const std::vector<pages::Page> sheets = pages::printedPages(pending_);
+    if (sheets.empty()) return {};
+    if (!fonts_) fonts_ = std::make_unique<pages::MonospaceFonts>();
+    if (!paper_) paper_ = pages::systemPaper();
+    if (!fonts_->found()) return faultStatus;
+    if (makeDirectory_) {
+        if (const int err = makeDirectories(directory_); err != 0) return writeFailure(err);
+    }
+    std::string path;
+    const int fd = createFormFile(directory_, path);
+    if (fd < 0) return writeFailure(errno);
+    int err = pages::writePdfForm(fd, sheets, *paper_, *fonts_);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0) return {};
+    ::unlink(path.c_str());
+    return writeFailure(err);
+}
+
+}  // namespace hr

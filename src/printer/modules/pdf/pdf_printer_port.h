@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "printer/modules/pages/form_placement.h"
+#include "devices/printer_port.h"
+
+namespace hr::pages {
+class MonospaceFonts;
+}
+
+namespace hr {
+
+// Prints each form as a PDF file in a directory. A form, from its first byte
+// to the form-feed line that closes it, becomes one file named by the date
+// and time with a sequence number, never overwriting one that is there: the
+// sheets a line printer would put out for it, drawn on the system's default
+// paper in a monospace font. Bytes that make no sheet (a reset alone, the
+// line ends after a closing form feed) make no file.
+//
+// A directory that is missing or cannot be written leaves the port
+// unavailable; one to be made at the first form needs a writable parent.
+// A full disk is paper out and any other failure to write a device fault;
+// the half-written file is then removed and the form dropped.
+class PdfPrinterPort : public PrinterPort {
+public:
+    PdfPrinterPort(std::string directory, bool makeDirectory);
+    ~PdfPrinterPort() override;
+
+    bool available() const override { return available_; }
+    PortStatus send(std::uint8_t byte) override;
+    // Writes a form left unfinished.
+    void finish() override;
+
+private:
+    PortStatus writeForm();
+
+    std::string directory_;
+    bool makeDirectory_;
+    bool available_;
+    std::vector<std::uint8_t> pending_;
+    // Looked for at the first form, not at start.
+    std::unique_ptr<pages::MonospaceFonts> fonts_;
+    std::optional<pages::Paper> paper_;
+};
+
+}  // namespace hr

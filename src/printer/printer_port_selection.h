@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "devices/printer_port.h"
+#include "devices/wait_watch.h"
+
+namespace hr {
+
+// The environment variable that picks the printer port.
+inline constexpr const char* printerSettingName = "HEARTHRECKONER_PRINTER";
+
+// Which port the run uses, as the variable asks for it.
+struct PortChoice {
+    enum class Kind {
+        automatic,  // unset: a printer device, else the spooler's default queue, else PDF files
+        file,       // file:PATH
+        device,     // device:PATH
+        cups,       // cups (target empty: the default queue) or cups:QUEUE
+        pdf,        // pdf:DIR
+        none,       // none
+    };
+    Kind kind = Kind::automatic;
+    std::string target;
+
+    bool operator==(const PortChoice&) const = default;
+};
+
+// Reads the variable's value (nullopt when unset). A value of no known form,
+// the empty value included, gives a one-line message naming the known forms.
+std::variant<PortChoice, std::string> parsePrinterSetting(const std::optional<std::string>& value);
+
+// The printer devices an unset variable looks for, in order.
+std::vector<std::string> defaultPrinterDevices();
+
+// The folder where an unset variable puts its PDF files, made at the first
+// form: hearthreckoner/ in the user's documents folder.
+std::string defaultPdfDirectory();
+
+// Where the ports are looked for.
+struct PortPlaces {
+    std::vector<std::string> devices;            // printer devices for an unset variable
+    std::vector<std::string> moduleDirectories;  // where the spooler and PDF modules lie
+    std::string pdfDirectory;                    // the PDF folder of an unset variable
+
+    // The places of this installation and this user.
+    static PortPlaces ofThisProgram();
+};
+
+// The run's port, and a line for the user when a port that was asked for
+// cannot be loaded (its module or a library it needs is not installed).
+struct OpenedPort {
+    std::unique_ptr<PrinterPort> port;
+    std::string notice;
+};
+
+// Opens the chosen port once for the run. A printer that cannot be reached
+// gives a port that is unavailable for the whole run. The port's waits keep
+// to the watch, which must outlive it.
+OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch = nullptr);
+
+// The variable's value in this process's environment.
+std::optional<std::string> printerSettingFromEnvironment();
+
+}  // namespace hr

@@ -1,0 +1,152 @@
+#include "terminal/terminal_capabilities.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+
+// Last: term.h defines a macro for every capability name.
+#include <term.h>
+
+namespace hr {
+namespace {
+
+// Padding ($<5>, $<2*/>) only paces a hardware terminal: it is left out.
+std::string withoutPadding(const char* text) {
+    std::string kept;
+    for (const char* at = text; *at != '\0';) {
+        if (at[0] == '$' && at[1] == '<') {
+            const char* end = at + 2;
+            while (std::isdigit(static_cast<unsigned char>(*end)) != 0 || *end == '.' || *end == '*' || *end == '/')
+                ++end;
+            if (*end == '>') {
+                at = end + 1;
+                continue;
+            }
+        }
+        kept += *at++;
+    }
+    return kept;
+}
+
+std::string stringCapability(const char* name) {
+    const char* text = tigetstr(name);
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1) || *text == '\0') return {};
+    return withoutPadding(text);
+}
+
+bool flag(const char* name) { return tigetflag(name) > 0; }
+
+int number(const char* name) {
+    const int value = tigetnum(name);
+    return value > 0 ? value : 0;
+}
+
+}  // namespace
+
+TerminfoEntry::TerminfoEntry() {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0')
+        throw UnusableTerminal("TERM is not set; set it to the type of this terminal (for example xterm-256color)");
+    const std::string named = std::string("the terminal type \"") + type + "\" (TERM)";
+    int status = 0;
+    if (setupterm(type, STDOUT_FILENO, &status) != 0) {  // 0 is OK
+        if (status < 0) throw UnusableTerminal("no terminal descriptions (terminfo) were found to look up " + named);
+        throw UnusableTerminal(named + " is not known on this system");
+    }
+    if (stringCapability("cup").empty()) {
+        del_curterm(cur_term);
+        throw UnusableTerminal(named +
+                               " has no cursor addressing (cup); the screen needs a terminal that can place "
+                               "the cursor");
+    }
+}
+
+TerminfoEntry::~TerminfoEntry() { del_curterm(cur_term); }
+
+TerminalCapabilities TerminfoEntry::capabilities() const {
+    TerminalCapabilities caps;
+    caps.cursorAddress = stringCapability("cup");
+    caps.columnAddress = stringCapability("hpa");
+    caps.cursorRightBy = stringCapability("cuf");
+    caps.cursorLeft = stringCapability("cub1");
+    caps.cursorDown = stringCapability("cud1");
+    caps.carriageReturn = stringCapability("cr");
+    caps.clearScreen = stringCapability("clear");
+    caps.clearToLineEnd = stringCapability("el");
+    caps.clearToScreenEnd = stringCapability("ed");
+    caps.plain = stringCapability("sgr0");
+    caps.originalColours = stringCapability("op");
+    caps.foreground = stringCapability("setaf");
+    caps.background = stringCapability("setab");
+    if (caps.foreground.empty() || caps.background.empty()) {
+        caps.foreground = stringCapability("setf");
+        caps.background = stringCapability("setb");
+        caps.pcColourOrder = true;
+    }
+    if (!caps.foreground.empty() && !caps.background.empty()) caps.colours = number("colors");
+    caps.bold = stringCapability("bold");
+    caps.blink = stringCapability("blink");
+    caps.reverse = stringCapability("rev");
+    caps.cursorHidden = stringCapability("civis");
+    caps.cursorNormal = stringCapability("cnorm");
+    caps.cursorLarge = stringCapability("cvvis");
+    caps.cursorStyle = stringCapability("Ss");
+    caps.keypadOn = stringCapability("smkx");
+    caps.keypadOff = stringCapability("rmkx");
+    caps.errorTone = stringCapability("bel");
+    caps.wrapOff = stringCapability("rmam");
+    caps.wrapOn = stringCapability("smam");
+    caps.entryRows = number("lines");
+    caps.entryColumns = number("cols");
+    caps.eraseInBackground = flag("bce");
+    caps.scrollsAtLastCell = flag("am") && !flag("xenl");
+    return caps;
+}
+
+std::vector<detail::KeySequence> TerminfoEntry::keys() const {
+    return detail::keySequences([](const char* name) { return stringCapability(name); });
+}
+
+std::string withParameters(const std::string& capability, int first, int second) {
+    if (auto plain = detail::plainParameters(capability, first, second)) return std::move(*plain);
+    return detail::terminfoParameters(capability, first, second);
+}
+
+namespace detail {
+
+std::optional<std::string> plainParameters(std::string_view capability, int first, int second) {
+    std::string filled;
+    int parameters[2] = {first, second};
+    for (std::size_t at = 0; at < capability.size(); ++at) {
+        const char c = capability[at];
+        if (c != '%') {
+            filled += c;
+            continue;
+        }
+        const std::string_view rest = capability.substr(at + 1);
+        if (rest.starts_with('%')) {
+            filled += '%';
+            at += 1;
+        } else if (rest.starts_with('i')) {
+            ++parameters[0];
+            ++parameters[1];
+            at += 1;
+        } else if (rest.starts_with("p1%d") || rest.starts_with("p2%d")) {
+            filled += std::to_string(parameters[rest[1] - '1']);
+            at += 4;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return filled;
+}
+
+std::string terminfoParameters(const std::string& capability, int first, int second) {
+    const char* filled = tiparm(capability.c_str(), first, second);
+    return filled != nullptr ? std::string(filled) : std::string();
+}
+
+}  // namespace detail
+
+}  // namespace hr

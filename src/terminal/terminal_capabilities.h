@@ -1,0 +1,84 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/terminal_keys.h"
+
+namespace hr {
+
+// The terminal cannot show the screen; the message names what it lacks.
+class UnusableTerminal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the terminal can do, as its terminfo entry says: the strings the screen
+// is drawn with (an empty string where the entry has none; the parameterized
+// ones are tiparm templates).
+struct TerminalCapabilities {
+    std::string cursorAddress;     // cup: row, column from 0
+    std::string columnAddress;     // hpa: column from 0
+    std::string cursorRightBy;     // cuf: columns
+    std::string cursorLeft;        // cub1
+    std::string cursorDown;        // cud1
+    std::string carriageReturn;    // cr
+    std::string clearScreen;       // clear: blanks everywhere, cursor home
+    std::string clearToLineEnd;    // el
+    std::string clearToScreenEnd;  // ed
+    std::string plain;             // sgr0
+    std::string originalColours;   // op
+    std::string foreground;        // setaf, or setf with pcColourOrder
+    std::string background;        // setab, or setb with pcColourOrder
+    bool pcColourOrder = false;
+    std::string bold;
+    std::string blink;
+    std::string reverse;
+    std::string cursorHidden;  // civis
+    std::string cursorNormal;  // cnorm
+    std::string cursorLarge;   // cvvis
+    std::string cursorStyle;   // Ss: DECSCUSR shape
+    std::string keypadOn;      // smkx
+    std::string keypadOff;     // rmkx
+    std::string errorTone;     // bel
+    std::string wrapOff;       // rmam
+    std::string wrapOn;        // smam
+    int colours = 0;           // 0: no colour
+    int entryRows = 0;         // the entry's size, for a terminal that does not tell its own
+    int entryColumns = 0;
+    bool eraseInBackground = false;  // bce: erasing fills with the current background
+    bool scrollsAtLastCell = false;  // am without xenl: writing the bottom-right cell scrolls
+};
+
+// The terminfo entry TERM names, loaded for as long as this lives (the library
+// holds one entry at a time).
+class TerminfoEntry {
+public:
+    // Throws UnusableTerminal, before anything is sent, when TERM is unset or
+    // unknown or names a terminal without cursor addressing.
+    TerminfoEntry();
+    ~TerminfoEntry();
+    TerminfoEntry(const TerminfoEntry&) = delete;
+    TerminfoEntry& operator=(const TerminfoEntry&) = delete;
+
+    // What the screen is drawn with.
+    TerminalCapabilities capabilities() const;
+    // The sequences the keys send.
+    std::vector<detail::KeySequence> keys() const;
+};
+
+// A parameterized capability with its parameters filled in.
+std::string withParameters(const std::string& capability, int first, int second = 0);
+
+namespace detail {
+// The common plain forms (text, %i, %pN%d, %%) filled in directly, which is
+// many times quicker than the terminfo library; nothing for any other form.
+std::optional<std::string> plainParameters(std::string_view capability, int first, int second);
+// Filled in by the terminfo library.
+std::string terminfoParameters(const std::string& capability, int first, int second);
+}  // namespace detail
+
+}  // namespace hr

@@ -1,0 +1,289 @@
+#include "terminal/tty_terminal.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "common/exit_status.h"
+#include "common/program_end.h"
+#include "terminal/key_decoder.h"
+#include "terminal/screen_writer.h"
+#include "terminal/tty.h"
+#include "text/locale_encoding.h"
+
+namespace hr {
+namespace {
+
+// Ctrl+Z: the shell's job control stops the program, as it stops any other.
+constexpr std::uint8_t suspendCharacter = 26;
+
+// Escape sequences are only a few bytes sent at once; a lone Esc should not lag.
+constexpr int escapeDelayMs = 25;
+
+}  // namespace
+
+class TtyTerminal::Session {
+public:
+    explicit Session(SignalWatch& signals);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void show(const ScreenImage& image);
+    std::optional<KeyEvent> nextKey(bool wait);
+    bool takeHeldBreak();
+    void beep();
+    void pause(std::chrono::milliseconds length);
+    std::span<const int> descriptors() const { return watched_; }
+    void check();
+
+private:
+    void handleSignals();
+    void takeTypedKeys();
+    bool readTyped();
+    void hold(const TypedKey& typed);
+    void suspend();
+    void resize();
+    void paint();
+    void flush();
+    void waitForInput(int timeoutMs);
+
+    SignalWatch& signals_;
+    const std::array<int, 2> watched_;    // the signals, then the keyboard
+    std::optional<TerminfoEntry> entry_;  // until the keys are first read
+    const bool utf8_;
+    ScreenWriter writer_;
+    KeyDecoder keys_;
+    std::optional<termios> shellModes_;
+    termios programModes_{};
+    int rows_ = 0;
+
+    std::optional<ScreenImage> image_;  // kept to redraw after a resize
+    std::string out_;                   // bytes not yet sent
+    std::deque<KeyEvent> held_;         // typed and taken in, not yet handed out
+};
+
+TtyTerminal::Session::Session(SignalWatch& signals)
+    : signals_(signals),
+      watched_{signals.fd(), STDIN_FILENO},
+      entry_(std::in_place),
+      utf8_(takeLocaleCharacters()),
+      writer_(entry_->capabilities(), utf8_ ? GlyphBytes::utf8() : GlyphBytes::forLocale()),
+      keys_({}, utf8_) {
+    termios modes{};
+    if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
+        shellModes_ = modes;
+        programModes_ = tty::programModes(modes);
+        tcsetattr(STDOUT_FILENO, TCSADRAIN, &programModes_);
+    }
+    const auto [rows, columns] = tty::size(writer_.capabilities());
+    rows_ = rows;
+    writer_.resized(rows, columns);
+    writer_.start(out_);  // goes out with the first screen
+    if (shellModes_) signals_.armRescue(*shellModes_, writer_.rescueBytes());
+}
+
+// The last screen stays; the shell goes on where the program's cursor was.
+TtyTerminal::Session::~Session() {
+    std::optional<ScreenWriter::Place> cursor;
+    if (image_) cursor = ScreenWriter::Place{image_->cursorRow - 1, image_->cursorColumn - 1};
+    writer_.finish(cursor, out_);
+    flush();
+    if (shellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &*shellModes_);
+    signals_.disarmRescue();
+}
+
+void TtyTerminal::Session::show(const ScreenImage& image) {
+    image_ = image;
+    paint();
+}
+
+void TtyTerminal::Session::paint() {
+    if (image_) writer_.draw(*image_, out_);
+    flush();
+}
+
+void TtyTerminal::Session::flush() {
+    tty::send(out_);
+    out_.clear();
+}
+
+void TtyTerminal::Session::beep() {
+    out_ += writer_.capabilities().errorTone;
+    flush();
+}
+
+void TtyTerminal::Session::handleSignals() {
+    const SignalWatch::Arrived arrived = signals_.take();
+    if (arrived.stopAsked) suspend();
+    if (arrived.resized || arrived.stopAsked) resize();
+}
+
+// The terminal is the shell's while the program is stopped, with the cursor
+// on the bottom row; the caller draws it all again once the program goes on.
+void TtyTerminal::Session::suspend() {
+    writer_.finish(ScreenWriter::Place{rows_ - 1, 0}, out_);
+    flush();
+    if (shellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &*shellModes_);
+    ::raise(SIGSTOP);
+    if (shellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &programModes_);
+    writer_.start(out_);
+}
+
+// The terminal may have reflowed or cropped what it showed: it is drawn all again.
+void TtyTerminal::Session::resize() {
+    const auto [rows, columns] = tty::size(writer_.capabilities());
+    rows_ = rows;
+    writer_.resized(rows, columns);
+    paint();
+}
+
+// Takes in everything the keyboard holds now, without waiting but for the
+// rest of a sequence begun.
+void TtyTerminal::Session::takeTypedKeys() {
+    if (tty::inputWithin(0)) readTyped();
+    for (;;) {
+        while (const auto typed = keys_.next(false)) hold(*typed);
+        if (!keys_.holdsPart()) return;
+        if (!tty::inputWithin(escapeDelayMs) || !readTyped()) {
+            while (const auto typed = keys_.next(true)) hold(*typed);
+            return;
+        }
+    }
+}
+
+// Reads what is waiting; false when nothing came.
+bool TtyTerminal::Session::readTyped() {
+    std::array<char, 256> buffer{};
+    bool got = false;
+    for (;;) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return got;  // a terminal that has gone shows in the wait
+        // The key table is read from the entry only when the first key comes,
+        // long after the first screen.
+        if (entry_) {
+            keys_ = KeyDecoder(entry_->keys(), utf8_);
+            entry_.reset();
+        }
+        keys_.add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+        got = true;
+        if (static_cast<std::size_t>(count) < buffer.size()) return got;
+    }
+}
+
+// A character the code page cannot hold, or a key for a screen the notice hides, only sounds the tone.
+void TtyTerminal::Session::hold(const TypedKey& typed) {
+    if (typed.usable && typed.key == KeyEvent::character(suspendCharacter)) {
+        // The terminal is raw, so Ctrl+Z comes as a character: stop as SIGTSTP would.
+        suspend();
+        resize();
+        return;
+    }
+    if (!typed.usable || (writer_.noticeShown() && !isBreak(typed.key))) {
+        beep();
+        return;
+    }
+    held_.push_back(typed.key);
+}
+
+std::optional<KeyEvent> TtyTerminal::Session::nextKey(bool wait) {
+    for (;;) {
+        handleSignals();
+        takeTypedKeys();
+        if (!held_.empty()) {
+            const KeyEvent key = held_.front();
+            held_.pop_front();
+            return key;
+        }
+        if (!wait) return std::nullopt;
+        waitForInput(-1);
+    }
+}
+
+bool TtyTerminal::Session::takeHeldBreak() {
+    handleSignals();
+    takeTypedKeys();
+    const auto found = std::find_if(held_.begin(), held_.end(), isBreak);
+    if (found == held_.end()) return false;
+    held_.erase(found);
+    return true;
+}
+
+void TtyTerminal::Session::check() {
+    handleSignals();
+    takeTypedKeys();
+    if (std::any_of(held_.begin(), held_.end(), isBreak)) throw BreakDuringWait{};
+    waitForInput(0);  // only to notice a terminal that has gone
+}
+
+// Until a key or a signal may have come, or timeoutMs has passed (-1: no limit).
+void TtyTerminal::Session::waitForInput(int timeoutMs) {
+    std::array<pollfd, 2> fds = {{{watched_[0], POLLIN, 0}, {watched_[1], POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), timeoutMs) < 0) {
+        if (errno == EINTR) return;
+        throw std::system_error(errno, std::generic_category(), "poll");
+    }
+    // The terminal went away without a SIGHUP reaching us.
+    if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw ProgramEnd{exit_status::afterSignal(SIGHUP)};
+}
+
+// The keyboard is still read, so that a break typed now comes before the keys typed ahead of it.
+void TtyTerminal::Session::pause(std::chrono::milliseconds length) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + length;
+    for (;;) {
+        handleSignals();
+        takeTypedKeys();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return;
+        waitForInput(static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
+    }
+}
+
+TtyTerminal::TtyTerminal(SignalWatch& signals) : session_(std::make_unique<Session>(signals)) {}
+
+TtyTerminal::~TtyTerminal() { restore(); }
+
+void TtyTerminal::restore() noexcept { session_.reset(); }
+
+void TtyTerminal::show(const ScreenImage& image) {
+    if (session_) session_->show(image);
+}
+
+std::optional<KeyEvent> TtyTerminal::nextKey(bool wait) {
+    if (!session_) return std::nullopt;
+    return session_->nextKey(wait);
+}
+
+bool TtyTerminal::takeHeldBreak() { return session_ && session_->takeHeldBreak(); }
+
+std::span<const int> TtyTerminal::descriptors() const {
+    if (!session_ || !watching_) return {};
+    return session_->descriptors();
+}
+
+void TtyTerminal::check() {
+    if (session_ && watching_) session_->check();
+}
+
+void TtyTerminal::beep() {
+    if (session_) session_->beep();
+}
+
+void TtyTerminal::pause(std::chrono::milliseconds length) {
+    if (session_) session_->pause(length);
+}
+
+}  // namespace hr
