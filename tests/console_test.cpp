@@ -248,6 +248,36 @@ TEST(LineEntry, AnEntryThatWrapsOnRow24ScrollsWithItsStart) {
     EXPECT_EQ(con.cursorRow(), 24);
 }
 
+TEST(LineEntry, ThePromptAndItsQuestionMarkWrapWhereTheyReachTheLineEnd) {
+    ScriptedTerminal terminal;
+    Console con{terminal};
+    con.locate(1, 75);
+    terminal.type("5\r");
+    EXPECT_EQ(readNumber(con, "RATE "), Single(5.0f));
+    EXPECT_EQ(line(con.image(), 1), std::string(74, ' ') + "RATE ?");
+    EXPECT_EQ(line(con.image(), 2), " 5");
+}
+
+TEST(LineEntry, TheCursorIsABlockWhileInsertIsOn) {
+    ScriptedTerminal terminal;
+    Console con{terminal};
+    terminal.type("a").key(ext(scan::insert)).type("b").key(ext(scan::left)).type("\r");
+    readText(con);
+    struct Seen {
+        int column;
+        bool block;
+    };
+    const Seen expected[] = {{3, false}, {4, false}, {4, true}, {5, true}, {4, false}};
+    ASSERT_EQ(terminal.snapshots().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const ScreenImage& seen = terminal.snapshots()[i];
+        EXPECT_TRUE(seen.cursorVisible) << i;
+        EXPECT_EQ(seen.cursorColumn, expected[i].column) << i;
+        EXPECT_EQ(seen.cursorBlock, expected[i].block) << i;
+    }
+    EXPECT_FALSE(con.image().cursorVisible);
+}
+
 TEST(LineEntry, CtrlCAndCtrlBreakEndTheProgramWithBreak) {
     for (KeyEvent quit : {ch(3), KeyEvent::breakKey()}) {
         ScriptedTerminal terminal;
