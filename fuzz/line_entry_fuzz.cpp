@@ -6,6 +6,7 @@
 
 #include "common/program_end.h"
 #include "console/console.h"
+#include "console/line_entry.h"
 #include "support/key_stream.h"
 #include "support/scripted_terminal.h"
 
@@ -21,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         for (int entry = 0;; ++entry) {
             if ((entry + setup) % 2 == 0) {
-                (void)con.readNumber(entry % 3 == 0 ? "" : "PROMPT ");
+                (void)hr::readNumber(con, entry % 3 == 0 ? "" : "PROMPT ");
             } else {
-                if (con.readText().size() > 255) std::abort();
+                if (hr::readText(con).size() > 255) std::abort();
             }
             const int lastRow = con.keyLineShown() ? 24 : 25;
             if (con.cursorRow() < 1 || con.cursorRow() > lastRow || con.cursorColumn() < 1 || con.cursorColumn() > 80)

@@ -5,6 +5,7 @@
 #include "common/program_end.h"
 #include "common/raised_error.h"
 #include "console/console.h"
+#include "console/line_entry.h"
 #include "support/session.h"
 
 namespace hr::test {
@@ -157,7 +158,7 @@ TEST_P(LineEditing, KeysEditTheEntry) {
     Console con{terminal};
     for (const KeyEvent& k : GetParam().keys) terminal.key(k);
     terminal.type("\r");
-    con.readText();
+    readText(con);
     EXPECT_EQ(line(con.image(), 1), "? " + GetParam().expected);
 }
 
@@ -190,7 +191,7 @@ TEST(LineEntry, ToneKeysBeepAndEnterTakesTheWholeBufferWhereverTheCursorIs) {
     ScriptedTerminal terminal;
     Console con{terminal};
     terminal.type("123").key(ext(scan::home)).key(ext(scan::left)).key(ext(scan::left)).type("\r");
-    EXPECT_EQ(con.readNumber(), Single(123.0f));
+    EXPECT_EQ(readNumber(con), Single(123.0f));
     EXPECT_EQ(terminal.beeps(), 1);
     EXPECT_EQ(con.cursorRow(), 2);
     EXPECT_FALSE(con.image().cursorVisible);
@@ -201,7 +202,7 @@ TEST(LineEntry, AFunctionKeyTypesItsTextIntoTheEntry) {
     Console con{terminal};
     con.programMenuKeys();
     terminal.type("5").functionKey(1);
-    EXPECT_EQ(con.readNumber(), Single(51.0f));
+    EXPECT_EQ(readNumber(con), Single(51.0f));
     EXPECT_EQ(line(con.image(), 1), "? 5 1");
 }
 
@@ -210,14 +211,14 @@ TEST(LineEntry, RefusalsWithAndWithoutPrompt) {
     Console con{terminal};
     con.printText("PRICE ");
     terminal.type("1,000\r").type("7\r");
-    EXPECT_EQ(con.readNumber(), Single(7.0f));
+    EXPECT_EQ(readNumber(con), Single(7.0f));
     EXPECT_EQ(line(con.image(), 1), "PRICE ? 1,000");
     EXPECT_EQ(line(con.image(), 2), "?Redo from start");
     EXPECT_EQ(line(con.image(), 3), "? 7");
 
     con.clearScreen();
     terminal.type("1e39\r").type("2\r");
-    EXPECT_EQ(con.readNumber("RATE "), Single(2.0f));
+    EXPECT_EQ(readNumber(con, "RATE "), Single(2.0f));
     EXPECT_EQ(line(con.image(), 1), "RATE ? 1e39");
     EXPECT_EQ(line(con.image(), 2), "Overflow");
     EXPECT_EQ(line(con.image(), 3), "?Redo from start");
@@ -228,7 +229,7 @@ TEST(LineEntry, The256thCharacterIsRefusedWithTheTone) {
     ScriptedTerminal terminal;
     Console con{terminal};
     terminal.type(std::string(256, '7')).type("\r");
-    con.readText();
+    readText(con);
     EXPECT_EQ(terminal.beeps(), 1);
     // 2 + 255 characters from row 1: three full rows and 17 on the fourth.
     EXPECT_EQ(line(con.image(), 4), std::string(17, '7'));
@@ -240,11 +241,41 @@ TEST(LineEntry, AnEntryThatWrapsOnRow24ScrollsWithItsStart) {
     Console con{terminal};
     con.locate(24, 70);
     terminal.type(std::string(20, 'z')).type("\r");
-    con.readText();
+    readText(con);
     // The wrap scrolled once, the end of the entry once more.
     EXPECT_EQ(line(con.image(), 22), std::string(69, ' ') + "? " + std::string(9, 'z'));
     EXPECT_EQ(line(con.image(), 23), std::string(11, 'z'));
     EXPECT_EQ(con.cursorRow(), 24);
+}
+
+TEST(LineEntry, ThePromptAndItsQuestionMarkWrapWhereTheyReachTheLineEnd) {
+    ScriptedTerminal terminal;
+    Console con{terminal};
+    con.locate(1, 75);
+    terminal.type("5\r");
+    EXPECT_EQ(readNumber(con, "RATE "), Single(5.0f));
+    EXPECT_EQ(line(con.image(), 1), std::string(74, ' ') + "RATE ?");
+    EXPECT_EQ(line(con.image(), 2), " 5");
+}
+
+TEST(LineEntry, TheCursorIsABlockWhileInsertIsOn) {
+    ScriptedTerminal terminal;
+    Console con{terminal};
+    terminal.type("a").key(ext(scan::insert)).type("b").key(ext(scan::left)).type("\r");
+    readText(con);
+    struct Seen {
+        int column;
+        bool block;
+    };
+    const Seen expected[] = {{3, false}, {4, false}, {4, true}, {5, true}, {4, false}};
+    ASSERT_EQ(terminal.snapshots().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const ScreenImage& seen = terminal.snapshots()[i];
+        EXPECT_TRUE(seen.cursorVisible) << i;
+        EXPECT_EQ(seen.cursorColumn, expected[i].column) << i;
+        EXPECT_EQ(seen.cursorBlock, expected[i].block) << i;
+    }
+    EXPECT_FALSE(con.image().cursorVisible);
 }
 
 TEST(LineEntry, CtrlCAndCtrlBreakEndTheProgramWithBreak) {
@@ -253,7 +284,7 @@ TEST(LineEntry, CtrlCAndCtrlBreakEndTheProgramWithBreak) {
         Console con{terminal};
         con.showKeyLine();
         terminal.type("12").key(quit);
-        EXPECT_THROW(con.readNumber(), ProgramEnd);
+        EXPECT_THROW(readNumber(con), ProgramEnd);
         EXPECT_EQ(line(terminal.screen(), 1), "? 12");
         EXPECT_EQ(line(terminal.screen(), 2), "*Break*");
         EXPECT_EQ(terminal.screen().cursorRow, 3);
@@ -299,7 +330,7 @@ TEST(PollKey, AnEmptyFunctionKeyGivesTheToneInLineEntry) {
     Console con{terminal};
     con.setFunctionKey(5, "");
     terminal.type("4").functionKey(5).type("\r");
-    EXPECT_EQ(con.readNumber(), Single(4.0f));
+    EXPECT_EQ(readNumber(con), Single(4.0f));
     EXPECT_EQ(terminal.beeps(), 1);
 }
 

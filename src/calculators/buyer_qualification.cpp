@@ -2,6 +2,7 @@
 
 #include "calculators/calculators.h"
 #include "common/money.h"
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "shell/places.h"
 #include "shell/program.h"
@@ -31,7 +32,7 @@ void runBuyerQualification(Program& program) {
     program.at(base + 4);
     con.endLine();
     con.print("ENTER YOUR TOTAL INCOME ");
-    Single totalIncome = con.readNumber();
+    Single totalIncome = readNumber(con);
 
     program.at(base + 5);
     con.endLine();
@@ -42,19 +43,19 @@ void runBuyerQualification(Program& program) {
     con.print("                  36% - 10% down, with debts)").endLine();
     con.endLine();
     program.at(base + 6);
-    Single qualifyingRatio = con.readNumber("Use one of these ratios, or use your own ");
+    Single qualifyingRatio = readNumber(con, "Use one of these ratios, or use your own ");
     // Only above 1 is a percentage: 1 is the whole income.
     if (qualifyingRatio > 1.0f) qualifyingRatio = qualifyingRatio / 100.0f;
 
     program.at(base + 7);
     con.print("DO YOU HAVE ANY OUTSTANDING LOANS THAT WILL TAKE MORE THAN 6 MONTHS TO PAY OFF?").endLine();
-    std::string debtAnswer = con.readText("(Y/N) ");
+    std::string debtAnswer = readText(con, "(Y/N) ");
     program.at(base + 8);
     Single availableForHousing = 0.0f;
     if (answerIs(debtAnswer, 'Y')) {
         con.endLine();
         con.print("ENTER THE TOTAL OF THE MONTHLY PAYMENTS FOR THOSE DEBTS ");
-        Single monthlyDebtPayments = con.readNumber();
+        Single monthlyDebtPayments = readNumber(con);
         Single monthlyAllowance = (totalIncome * qualifyingRatio) / 12.0f;
         availableForHousing = monthlyAllowance - monthlyDebtPayments;
     } else {
@@ -64,11 +65,11 @@ void runBuyerQualification(Program& program) {
     program.at(base + 9);
     con.endLine();
     con.print("ENTER ANNUAL PROPERTY TAXES ");
-    Single yearlyTaxes = con.readNumber();
+    Single yearlyTaxes = readNumber(con);
     program.at(base + 10);
     con.endLine();
     con.print("ENTER ANNUAL HOMEOWNER'S INSURANCE COST ");
-    Single yearlyInsurance = con.readNumber();
+    Single yearlyInsurance = readNumber(con);
 
     program.at(base + 11);
     Single monthlyTaxes = yearlyTaxes / 12.0f;
@@ -78,12 +79,12 @@ void runBuyerQualification(Program& program) {
     program.at(base + 12);
     con.endLine();
     con.print("ENTER THE MORTGAGE RATE ");
-    Single mortgageRatePercent = con.readNumber();
+    Single mortgageRatePercent = readNumber(con);
     Single monthlyRate = mortgageRatePercent / 1200.0f;
     program.at(base + 13);
     con.endLine();
     con.print("ENTER THE TERM OF YOUR LOAN ");
-    Single termYears = con.readNumber();
+    Single termYears = readNumber(con);
 
     program.at(base + 14);
     Single termMonths = termYears * 12.0f;

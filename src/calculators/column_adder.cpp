@@ -1,4 +1,5 @@
 #include "calculators/calculators.h"
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "shell/places.h"
 #include "shell/program.h"
@@ -33,7 +34,7 @@ void runColumnAdder(Program& program) {
     Single& runningTotal = program.runningTotal();
     for (;;) {
         program.at(base + 8);
-        Single numberToAdd = con.readNumber("NUMBER TO ADD: ");
+        Single numberToAdd = readNumber(con, "NUMBER TO ADD: ");
         if (numberToAdd == 0.0f) break;
         program.at(base + 10);
         runningTotal = runningTotal + numberToAdd;

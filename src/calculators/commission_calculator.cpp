@@ -1,4 +1,5 @@
 #include "calculators/calculators.h"
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "shell/places.h"
 #include "shell/program.h"
@@ -18,11 +19,11 @@ void runCommissionCalculator(Program& program) {
 
         program.at(base + 3);
         con.print("INPUT SELLING PRICE ");
-        Single sellingPrice = con.readNumber();
+        Single sellingPrice = readNumber(con);
         program.at(base + 4);
         con.endLine();
         con.print("INPUT COMMISSION, OMIT PERCENT (%) SIGN");
-        Single commissionRate = con.readNumber();
+        Single commissionRate = readNumber(con);
         program.at(base + 5);
         // 1 and up is a percentage, so 1 is one per cent here.
         if (commissionRate >= 1.0f) commissionRate = commissionRate / 100.0f;
@@ -46,7 +47,7 @@ void runCommissionCalculator(Program& program) {
         program.at(base + 12);
         long long followUpChoice = 0;
         do {
-            Single typed = con.readNumber();
+            Single typed = readNumber(con);
             if (typed == 0.0f) con.print("Use F1 or F2").endLine();
             followUpChoice = toWhole(roundHalfAway(typed));
         } while (followUpChoice != 1 && followUpChoice != 2);

@@ -1,4 +1,5 @@
 #include "calculators/interest_screens.h"
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "shell/program.h"
 
@@ -17,11 +18,11 @@ void runDoublingTime(Program& program) {
     con.blankLines(2);
 
     program.at(interestPlace(4, 3));
-    Single annualRatePercent = con.readNumber("ANNUAL INTEREST RATE ");
+    Single annualRatePercent = readNumber(con, "ANNUAL INTEREST RATE ");
     // Money at no interest never doubles: ask for a rate that can.
     while (annualRatePercent == 0.0f) {
         con.print("INVALID ENTRY ").endLine();
-        annualRatePercent = con.readNumber("ANNUAL INTEREST RATE ");
+        annualRatePercent = readNumber(con, "ANNUAL INTEREST RATE ");
     }
 
     program.at(interestPlace(4, 4));

@@ -2,6 +2,7 @@
 
 #include "calculators/interest_screens.h"
 #include "common/money.h"
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "shell/program.h"
 
@@ -22,7 +23,7 @@ void runFutureValue(Program& program) {
         con.print("(M) - MONTHLY").endLine();
         con.print("(Q) - QUARTERLY").endLine();
         con.print("(A) - ANNUALLY").endLine();
-        std::string compoundingChoice = con.readText();
+        std::string compoundingChoice = readText(con);
         if (answerIs(compoundingChoice, 'M'))
             periodsPerYear = 12.0f;
         else if (answerIs(compoundingChoice, 'Q'))
@@ -38,9 +39,9 @@ void runFutureValue(Program& program) {
     }
 
     program.at(interestPlace(3, 7));
-    Single presentValue = con.readNumber("PRESENT VALUE ");
-    Single annualRatePercent = con.readNumber("ANNUAL INTERST RATE ");
-    Single years = con.readNumber("NUMBER OF YEARS ");
+    Single presentValue = readNumber(con, "PRESENT VALUE ");
+    Single annualRatePercent = readNumber(con, "ANNUAL INTERST RATE ");
+    Single years = readNumber(con, "NUMBER OF YEARS ");
 
     program.at(interestPlace(3, 8));
     Single totalPeriods = years * periodsPerYear;

@@ -3,6 +3,7 @@
 #include "calculators/calculators.h"
 #include "calculators/interest_screens.h"
 #include "common/money.h"
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "shell/program.h"
 
@@ -25,7 +26,7 @@ void runInterestMenu(Program& program) {
         con.endLine();
         con.print("Use keys F1 through F5 to choose a function");
         program.at(interestPlace(0, 5));
-        Single interestMenuChoice = con.readNumber();
+        Single interestMenuChoice = readNumber(con);
         // Tested before rounding: 5.2 is no choice and redraws silently, like an empty entry.
         if (interestMenuChoice > 5.0f || interestMenuChoice == 0.0f) continue;
         switch (toWhole(roundHalfAway(interestMenuChoice))) {
@@ -57,9 +58,9 @@ void runSimpleInterest(Program& program) {
     showInterestHeading(con, "COMPUTE SIMPLE INTEREST");
     con.rule(23);
     program.at(interestPlace(1, 3));
-    Single presentValue = con.readNumber("PRESENT VALUE  ");
-    Single annualRatePercent = con.readNumber("ANNUAL INTEREST RATE  ");
-    Single years = con.readNumber("NUMBER OF YEARS TO COMPUTE INTEREST OVER  ");
+    Single presentValue = readNumber(con, "PRESENT VALUE  ");
+    Single annualRatePercent = readNumber(con, "ANNUAL INTEREST RATE  ");
+    Single years = readNumber(con, "NUMBER OF YEARS TO COMPUTE INTEREST OVER  ");
 
     program.at(interestPlace(1, 4));
     Single rateFraction = annualRatePercent * 0.01f;
@@ -90,9 +91,9 @@ void runPresentValue(Program& program) {
     con.print("to have a specific amount at a specific time in the future").endLine();
     con.blankLines(2);
     program.at(interestPlace(2, 3));
-    Single desiredFutureValue = con.readNumber("DESIRED FUTURE VALUE ");
-    Single annualRatePercent = con.readNumber("INTEREST RATE ");
-    Single years = con.readNumber("YEARS TO COMPOUND OVER ");
+    Single desiredFutureValue = readNumber(con, "DESIRED FUTURE VALUE ");
+    Single annualRatePercent = readNumber(con, "INTEREST RATE ");
+    Single years = readNumber(con, "YEARS TO COMPOUND OVER ");
 
     program.at(interestPlace(2, 4));
     Single rateFraction = annualRatePercent * 0.01f;

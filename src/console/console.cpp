@@ -31,12 +31,16 @@ void Console::setColors(long long foreground, long long background, long long bo
 
 std::string Console::rowText(int row) const { return hr::rowText(image_, row); }
 
+void Console::writeText(std::string_view text) {
+    for (char c : text) sendChar(static_cast<std::uint8_t>(c));
+}
+
 void Console::sendChar(std::uint8_t c) {
     if (c == '\r') {
         sendNewLine();
         return;
     }
-    putCell(row_, col_, c);
+    writeCell(row_, col_, c);
     if (++col_ > width) {
         col_ = 1;
         advanceRow();
@@ -80,7 +84,7 @@ void Console::showKeyLine() {
 void Console::hideKeyLine() {
     if (!keyLineShown_) return;
     keyLineShown_ = false;
-    for (int c = 1; c <= width; ++c) putCell(keyLineRow, c, ' ');
+    for (int c = 1; c <= width; ++c) writeCell(keyLineRow, c, ' ');
 }
 
 void Console::drawKeyLine() {
@@ -90,13 +94,13 @@ void Console::drawKeyLine() {
     for (int key = 1; key <= Keyboard::functionKeyCount; ++key) {
         int c = (key - 1) * fieldWidth + 1;
         const int fieldEnd = c + fieldWidth;
-        putCell(keyLineRow, c++, static_cast<std::uint8_t>('0' + key % 10));
+        writeCell(keyLineRow, c++, static_cast<std::uint8_t>('0' + key % 10));
         std::string_view text = keyboard_.functionKey(key);
         for (char ch : text.substr(0, labelLength)) {
             std::uint8_t glyph = ch == '\r' ? 27 : static_cast<std::uint8_t>(ch);
             image_.at(keyLineRow, c++) = Cell{glyph, labelAttribute};
         }
-        while (c < fieldEnd) putCell(keyLineRow, c++, ' ');
+        while (c < fieldEnd) writeCell(keyLineRow, c++, ' ');
     }
 }
 
@@ -120,15 +124,15 @@ ReportedKey Console::nextKey() {
         if (std::optional<ReportedKey> key = keyboard_.read(true)) return *key;
 }
 
-void Console::showEntryCursor(int row, int column, bool block) {
+void Console::showCursor(int row, int column, CursorShape shape) {
     row_ = row;
     col_ = column;
     image_.cursorVisible = true;
-    image_.cursorBlock = block;
+    image_.cursorBlock = shape == CursorShape::block;
     flush();
 }
 
-void Console::hideEntryCursor() {
+void Console::hideCursor() {
     image_.cursorVisible = false;
     image_.cursorBlock = false;
 }
@@ -140,9 +144,7 @@ void Console::pause(std::chrono::milliseconds length) {
 
 void Console::closeConsole(int exitStatus) {
     hideKeyLine();
-    image_.cursorVisible = true;
-    image_.cursorBlock = false;
-    flush();
+    showCursor(row_, col_, CursorShape::line);
     throw ProgramEnd{exitStatus};
 }
 

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "common/single.h"
 #include "console/keyboard.h"
 #include "console/output_channel.h"
 #include "devices/screen_image.h"
 #include "devices/terminal.h"
 
 namespace hr {
+
+// The text cursor: a line, or the larger block.
+enum class CursorShape { line, block };
 
 // The 80x25 text screen with its keyboard: rows 1-24 are the text window,
 // row 25 the function-key line.
@@ -31,6 +33,15 @@ public:
     int column() const override { return col_ - 1; }
     const ScreenImage& image() const { return image_; }
     std::string rowText(int row) const;  // the 80 characters of a row
+    // Characters from the cursor on, wrapping at the line end, with no test that they fit the line.
+    void writeText(std::string_view text);
+    // One cell in the current colours; the cursor stays where it is.
+    void writeCell(int row, int column, std::uint8_t c) { image_.at(row, column) = Cell{c, attribute_}; }
+    // The window's rows move up one, with a blank row 24 and the cursor on it.
+    void scrollWindow();
+    // Moves the cursor to the place and shows it there in that shape.
+    void showCursor(int row, int column, CursorShape shape);
+    void hideCursor();
 
     // Function keys and their label line
     void setFunctionKey(int key, std::string_view text);
@@ -41,23 +52,15 @@ public:
     bool keyLineShown() const { return keyLineShown_; }
 
     // Keyboard
-    Single readNumber(std::string_view prompt = "");
-    std::string readText(std::string_view prompt = "");
+    ReportedKey nextKey();  // waits for a key
     std::string pollKey();
     void waitForKey();  // blocks until pollKey has something
+    void errorTone();
 
     // Host
     void pause(std::chrono::milliseconds length);
     [[noreturn]] void closeConsole(int exitStatus);
     void flush();
-
-    // What line entry edits with: keys, single cells, the window and the entry's cursor.
-    ReportedKey nextKey();  // waits for a key
-    void putCell(int row, int column, std::uint8_t c) { image_.at(row, column) = Cell{c, attribute_}; }
-    void scrollWindow();
-    void errorTone();
-    void showEntryCursor(int row, int column, bool block);
-    void hideEntryCursor();
 
 protected:
     void sendChar(std::uint8_t c) override;
@@ -66,10 +69,6 @@ protected:
 private:
     void drawKeyLine();
     void advanceRow();
-    // The prompt goes out character by character, with no line-fit test.
-    void printRaw(std::string_view text);
-    template <typename Convert>
-    auto readConverted(std::string_view prompt, Convert convert);
 
     Terminal& terminal_;
     Keyboard keyboard_;

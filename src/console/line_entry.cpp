@@ -1,6 +1,9 @@
 #include "console/line_entry.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "common/exit_status.h"
 #include "console/entry_conversion.h"
@@ -56,14 +59,39 @@ Decoded decode(const ReportedKey& key) {
     }
 }
 
-}  // namespace
+// One entry on the screen, from the cursor behind "? " up to Enter: the
+// buffer, its edit position and where it began.
+class LineEditor {
+public:
+    explicit LineEditor(Console& con);
+
+    // Edits until Enter and answers the text typed; Ctrl+C or Ctrl+Break end the program.
+    std::string run();
+
+private:
+    std::pair<int, int> cellOf(size_t i);
+    void draw(size_t from, size_t to);
+    void blank(size_t from, size_t to);
+    bool typeChars(const std::string& text);
+    void tab();
+    void erase();
+    void leaveEntry();
+    [[noreturn]] void quit();
+
+    Console& con_;
+    int startRow_;
+    int startCol_;
+    std::string buffer_;
+    size_t pos_ = 0;
+    bool insert_ = false;
+};
 
 LineEditor::LineEditor(Console& con) : con_(con), startRow_(con.cursorRow()), startCol_(con.cursorColumn()) {}
 
 std::string LineEditor::run() {
     for (;;) {
         auto [row, column] = cellOf(pos_);
-        con_.showEntryCursor(row, column, insert_);
+        con_.showCursor(row, column, insert_ ? CursorShape::block : CursorShape::line);
         Decoded d = decode(con_.nextKey());
         switch (d.action) {
             case Action::enter: leaveEntry(); return buffer_;
@@ -123,14 +151,14 @@ std::pair<int, int> LineEditor::cellOf(size_t i) {
 void LineEditor::draw(size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
         auto [r, c] = cellOf(i);
-        con_.putCell(r, c, i < buffer_.size() ? static_cast<std::uint8_t>(buffer_[i]) : ' ');
+        con_.writeCell(r, c, i < buffer_.size() ? static_cast<std::uint8_t>(buffer_[i]) : ' ');
     }
 }
 
 void LineEditor::blank(size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) {
         auto [r, c] = cellOf(i);
-        con_.putCell(r, c, ' ');
+        con_.writeCell(r, c, ' ');
     }
 }
 
@@ -164,7 +192,7 @@ void LineEditor::erase() {
 
 // The cursor goes behind the last character and from there to a new line.
 void LineEditor::leaveEntry() {
-    con_.hideEntryCursor();
+    con_.hideCursor();
     size_t end = buffer_.size();
     auto [r, c] = cellOf(end > 0 ? end - 1 : 0);
     con_.locate(r, end > 0 ? c : startCol_);
@@ -179,23 +207,21 @@ void LineEditor::quit() {
 
 // Shows the prompt and "? ", edits a line and converts it, until the conversion takes it.
 template <typename Convert>
-auto Console::readConverted(std::string_view prompt, Convert convert) {
+auto readConverted(Console& con, std::string_view prompt, Convert convert) {
     for (;;) {
-        printRaw(prompt);
-        printRaw("? ");
-        auto result = convert(LineEditor(*this).run());
+        con.writeText(prompt);
+        con.writeText("? ");
+        auto result = convert(LineEditor(con).run());
         if (result.outcome == ConversionOutcome::accepted) return result.value;
-        if (result.outcome == ConversionOutcome::overflow) printText("Overflow").endLine();
-        printText("?Redo from start").endLine();
+        if (result.outcome == ConversionOutcome::overflow) con.printText("Overflow").endLine();
+        con.printText("?Redo from start").endLine();
     }
 }
 
-Single Console::readNumber(std::string_view prompt) { return readConverted(prompt, convertNumber); }
+}  // namespace
 
-std::string Console::readText(std::string_view prompt) { return readConverted(prompt, convertText); }
+Single readNumber(Console& con, std::string_view prompt) { return readConverted(con, prompt, convertNumber); }
 
-void Console::printRaw(std::string_view text) {
-    for (char c : text) sendChar(static_cast<std::uint8_t>(c));
-}
+std::string readText(Console& con, std::string_view prompt) { return readConverted(con, prompt, convertText); }
 
 }  // namespace hr

@@ -8,7 +8,7 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 
 void awaitEnter(Console& con, std::string_view text) {
     con.print(text);
-    con.readNumber();
+    readNumber(con);
 }
 
 void pauseToMenu(Console& con, std::string_view text) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/line_entry.h"
 
 namespace hr {
 
@@ -28,7 +29,7 @@ template <typename Ask>
 int readExactly(Console& con, std::initializer_list<int> choices, Ask ask) {
     for (;;) {
         ask();
-        Single typed = con.readNumber();
+        Single typed = readNumber(con);
         for (int choice : choices)
             if (typed == Single(choice)) return choice;
     }

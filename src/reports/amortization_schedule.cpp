@@ -1,4 +1,5 @@
 #include "common/money.h"
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "reports/reports.h"
 #include "shell/places.h"
@@ -36,14 +37,14 @@ void runAmortizationSchedule(Program& program) {
 
     program.at(base + 3);
     con.print("ENTER INITIAL DEBT ");
-    Single balance = con.readNumber();
+    Single balance = readNumber(con);
 
     program.at(base + 4);
     Single annualRate = 0.0f;
     for (;;) {
         con.endLine();
         con.print("ENTER INTEREST RATE ");
-        Single typedRate = con.readNumber();
+        Single typedRate = readNumber(con);
         if (typedRate > 100.0f) {
             con.print("I ONLY CALCULATE LOANS UP TO 100%");
             continue;
@@ -59,7 +60,7 @@ void runAmortizationSchedule(Program& program) {
     for (;;) {
         con.endLine();
         con.print("ENTER NUMBER OF YEARS OF LOAN ");
-        loanYears = con.readNumber();
+        loanYears = readNumber(con);
         periodCount = loanYears * 12.0f;
         // No term divides by zero; one too long never ends.
         if (loanYears != 0.0f && periodCount < periodCountLimit) break;
@@ -86,7 +87,7 @@ void runAmortizationSchedule(Program& program) {
     program.at(base + 8);
     con.endLine();
     con.print("ADJUST PRINTER TO TOP OF FORM   -   HIT <---' TO BEGIN PRINTING").endLine();
-    con.readNumber();
+    readNumber(con);
     con.blankLines(3);
     con.print("Type in a Capital <Q> to quit printing").endLine();
 

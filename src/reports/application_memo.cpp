@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/line_entry.h"
 #include "reports/reports.h"
 #include "shell/places.h"
 #include "shell/printer_gate.h"
@@ -123,13 +124,13 @@ void runApplicationMemo(Program& program) {
     for (const MemoEntry& entry : memoEntries) {
         con.endLine();
         con.print(entry.text);
-        memo.*entry.field = con.readText();
+        memo.*entry.field = readText(con);
     }
 
     program.at(base + 5);
     con.locate(23, 1);
     con.print("Adjust paper, hit <--' to print").endLine();
-    con.readNumber();
+    readNumber(con);
 
     program.at(base + 6);
     out.print("           M O R T G A G E   A P P L I C A T I O N    M E M O").endLine();

@@ -2,6 +2,7 @@
 #include <span>
 #include <string_view>
 
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "reports/reports.h"
 #include "shell/places.h"
@@ -132,7 +133,7 @@ Single orSuggested(Single typed, Single suggested) { return typed == 0.0f ? sugg
 
 void readItems(Console& con, ClosingCostEntries& entries, std::span<const AskedItem> items) {
     for (const AskedItem& item : items) {
-        entries.*item.field = orSuggested(con.readNumber(item.prompt), Single(item.suggested));
+        entries.*item.field = orSuggested(readNumber(con, item.prompt), Single(item.suggested));
     }
 }
 
@@ -181,18 +182,18 @@ void runClosingCostEstimate(Program& program) {
 
     program.at(base + 4);
     con.print("Total Purchase Price ").endLine();
-    entries.purchasePrice = con.readNumber();
+    entries.purchasePrice = readNumber(con);
 
     program.at(base + 5);
     con.blankLines(2);
     readItems(con, entries, firstItems);
     entries.pointsCost = (entries.mortgageAmount * entries.pointCount) / 100.0f;
-    entries.annualInsurance = orSuggested(con.readNumber("Homeowners insurance ($300) "), 300.0f);
+    entries.annualInsurance = orSuggested(readNumber(con, "Homeowners insurance ($300) "), 300.0f);
 
     program.at(base + 6);
     if ((entries.purchasePrice * 0.8f) < entries.mortgageAmount) {
         con.print("Mortgage insurance premium (PMI)").endLine();
-        entries.pmiPremium = con.readNumber("  Where downpayment is less than 20% ");
+        entries.pmiPremium = readNumber(con, "  Where downpayment is less than 20% ");
     }
 
     program.at(base + 7);
@@ -204,12 +205,12 @@ void runClosingCostEstimate(Program& program) {
     con.print("2 Months homeowner's insurance (", entries.insuranceEscrow, ")").endLine();
 
     program.at(base + 8);
-    if (entries.pmiPremium != 0.0f) entries.pmiEscrow = orSuggested(con.readNumber("2 Months PMI ($35) "), 35.0f);
+    if (entries.pmiPremium != 0.0f) entries.pmiEscrow = orSuggested(readNumber(con, "2 Months PMI ($35) "), 35.0f);
 
     program.at(base + 9);
     Single taxEscrowEstimate = wholePart(entries.annualTaxes / 6.0f);
     con.print("2 Months property taxes (", taxEscrowEstimate, "). ");
-    entries.taxEscrow = orSuggested(con.readNumber(), taxEscrowEstimate);
+    entries.taxEscrow = orSuggested(readNumber(con), taxEscrowEstimate);
 
     program.at(base + 10);
     con.endLine();
@@ -218,7 +219,7 @@ void runClosingCostEstimate(Program& program) {
     program.at(base + 11);
     Single titleEstimate = (entries.purchasePrice * 5.65f) / 1000.0f;
     con.print("Title Search & Insurance ($", titleEstimate, ") ");
-    entries.titleInsurance = orSuggested(con.readNumber(), titleEstimate);
+    entries.titleInsurance = orSuggested(readNumber(con), titleEstimate);
 
     program.at(base + 12);
     readItems(con, entries, feeItems);

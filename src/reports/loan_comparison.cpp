@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "common/money.h"
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "reports/reports.h"
 #include "shell/places.h"
@@ -77,7 +78,7 @@ void runLoanComparison(Program& program) {
     program.at(base + 3);
     for (;;) {
         con.endLine();
-        loan.loanAmount = con.readNumber("ENTER LOAN AMOUNT  ");
+        loan.loanAmount = readNumber(con, "ENTER LOAN AMOUNT  ");
         if (amountFitsColumns(loan.loanAmount)) break;
         con.print("INVALID ENTRY ").endLine();
     }
@@ -85,7 +86,7 @@ void runLoanComparison(Program& program) {
     program.at(base + 4);
     for (;;) {
         con.blankLines(2);
-        Single typedRate = con.readNumber("ENTER INTEREST RATE  ");
+        Single typedRate = readNumber(con, "ENTER INTEREST RATE  ");
         if (typedRate > 100.0f) {
             con.print("I don't calculate loans over 100%").endLine();
             continue;
@@ -102,7 +103,7 @@ void runLoanComparison(Program& program) {
     program.at(base + 5);
     for (;;) {
         con.blankLines(2);
-        loan.loanYears = con.readNumber("ENTER NUMBER OF YEARS OF LOAN  ");
+        loan.loanYears = readNumber(con, "ENTER NUMBER OF YEARS OF LOAN  ");
         if (loan.loanYears != 0.0f) break;
         con.print("INVALID ENTRY ");
     }
@@ -122,7 +123,7 @@ void runLoanComparison(Program& program) {
     program.at(base + 9);
     for (;;) {
         con.locate(24, 1);
-        Single followUpChoice = con.readNumber("Hit F1 to print out  --  F2 to return to main menu");
+        Single followUpChoice = readNumber(con, "Hit F1 to print out  --  F2 to return to main menu");
         if (followUpChoice == 1.0f) break;
         if (followUpChoice == 2.0f) {
             con.programMenuKeys();

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "common/money.h"
+#include "console/line_entry.h"
 #include "reports/home_ownership_inputs.h"
 #include "shell/places.h"
 #include "shell/program.h"
@@ -34,7 +35,7 @@ void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
     con.print("    ESTIMATED COSTS OF HOME OWNERSHIP").endLine();
     con.blankLines(3);
     con.print("Hit <---' to Print").endLine();
-    con.readText();
+    readText(con);
 
     // Every figure is worked out before the first byte goes out, so a figure that
     // overflows stops the form before it starts rather than halfway down the page.
@@ -132,7 +133,7 @@ void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
     program.at(base + 28);
     con.blankLines(3);
     con.print("HIT <---' TO CONTINUE").endLine();
-    con.readNumber();
+    readNumber(con);
     con.showKeyLine();
 }
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "reports/home_ownership_inputs.h"
 #include "reports/reports.h"
@@ -86,27 +87,27 @@ void runOwnershipCostReport(Program& program) {
         program.at(base + 3);
         con.endLine();
         con.print("ENTER REALTOR'S NAME ");
-        in.realtorName = con.readText();
+        in.realtorName = readText(con);
         con.endLine();
         con.print("ENTER CLIENT'S NAME ");
-        in.clientName = con.readText();
+        in.clientName = readText(con);
         con.endLine();
         con.print("ENTER THE FOLLOWING DATA WHEN PROMPTED:").endLine();
         con.rule(78, '-');
 
         program.at(base + 4);
-        in.purchasePrice = con.readNumber("PURCHASE PRICE ");
-        in.loanAmount = con.readNumber("LOAN AMOUNT ");
+        in.purchasePrice = readNumber(con, "PURCHASE PRICE ");
+        in.loanAmount = readNumber(con, "LOAN AMOUNT ");
         program.at(base + 5);
         // A term of 0 years has no payment: ask again, keeping what is typed.
         for (;;) {
-            in.loanYears = con.readNumber("LOAN TERM IN YEARS ");
+            in.loanYears = readNumber(con, "LOAN TERM IN YEARS ");
             if (in.loanYears != 0.0f) break;
             con.print("INVALID ENTRY ").endLine();
         }
         program.at(base + 6);
         for (;;) {
-            Single typedRate = con.readNumber("INTEREST RATE, OMIT % SIGN ");
+            Single typedRate = readNumber(con, "INTEREST RATE, OMIT % SIGN ");
             if (typedRate <= 100.0f) {
                 in.annualRate = asFraction(typedRate);
                 break;
@@ -114,16 +115,16 @@ void runOwnershipCostReport(Program& program) {
             con.print("I ONLY CALCUALTE INTEREST RATES UP TO 100%");
         }
         program.at(base + 7);
-        in.annualTaxes = con.readNumber("ANNUAL PROPERTY TAXES ");
-        in.annualInsurance = con.readNumber("ANNUAL HOMEOWNERS INSURANCE PREMIUM ");
+        in.annualTaxes = readNumber(con, "ANNUAL PROPERTY TAXES ");
+        in.annualInsurance = readNumber(con, "ANNUAL HOMEOWNERS INSURANCE PREMIUM ");
         program.at(base + 8);
-        in.appreciationRate = asFraction(con.readNumber("ESTIMATED LOCAL APPRECIATION RATE "));
+        in.appreciationRate = asFraction(readNumber(con, "ESTIMATED LOCAL APPRECIATION RATE "));
 
         program.at(base + 9);
         showTaxBracketChart(con);
         program.at(base + 10);
-        in.taxBracket = asFraction(con.readNumber("PURCHASERS' INCOME TAX BRACKET "));
-        in.annualIncome = con.readNumber("PURCHASERS' TOTAL ANNUAL INCOME ");
+        in.taxBracket = asFraction(readNumber(con, "PURCHASERS' INCOME TAX BRACKET "));
+        in.annualIncome = readNumber(con, "PURCHASERS' TOTAL ANNUAL INCOME ");
         program.at(base + 11);
         in.downPayment = in.purchasePrice - in.loanAmount;
 
@@ -131,7 +132,7 @@ void runOwnershipCostReport(Program& program) {
         showCheckScreen(con, in);
         program.at(base + 13);
         // Only a lone n starts again; "no", an empty entry and the rest go on to print.
-        if (!answerIs(con.readText(), 'N')) break;
+        if (!answerIs(readText(con), 'N')) break;
     }
     printOwnershipCostForm(program, in);
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/line_entry.h"
 #include "shell/program.h"
 
 namespace hr {
@@ -59,7 +60,7 @@ void chooseColor(Program& program, const ColorEntry& entry, int firstPlace) {
     program.at(firstPlace);
     con.endLine();
     con.print(entry.question);
-    Single typed = con.readNumber();
+    Single typed = readNumber(con);
     if (!entry.inRange(typed)) {
         con.print(entry.refusal);
         program.waitDelay(2666);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "common/exit_status.h"
+#include "console/line_entry.h"
 #include "shell/places.h"
 #include "shell/program.h"
 #include "shell/shell.h"
@@ -54,7 +55,7 @@ void runErrorRecovery(Program& program, const RaisedError& error) {
         program.at(place::errorRecovery);
         showMessage(con, error.code());
         con.endLine();
-        con.readNumber("Hit <--' to continue ");
+        readNumber(con, "Hit <--' to continue ");
         // After an abandoned function every F-key chooses a function again.
         con.programMenuKeys();
     } catch (const RaisedError& again) {

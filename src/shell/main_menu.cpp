@@ -1,3 +1,4 @@
+#include "console/line_entry.h"
 #include "shell/places.h"
 #include "shell/program.h"
 #include "shell/shell.h"
@@ -17,7 +18,7 @@ int runMainMenu(Program& program) {
         con.endLine();
         con.endLine();
         con.print("Use keys F1 through F10 to choose a function ");
-        long long choice = toWhole(roundHalfAway(con.readNumber()));
+        long long choice = toWhole(roundHalfAway(readNumber(con)));
         if (choice >= 1 && choice <= program.menuLabels().count()) return static_cast<int>(choice);
         // 0, and anything outside 1-255 too, is no choice at all.
         con.endLine();

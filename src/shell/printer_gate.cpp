@@ -1,5 +1,6 @@
 #include "shell/printer_gate.h"
 
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "shell/program.h"
 
@@ -14,7 +15,7 @@ bool refusedWithoutPrinter(Program& program, const PrinterGate& gate) {
     con.print(gate.pause);
     if (gate.pauseEndsLine) con.endLine();
     if (gate.programKeysFirst) con.programMenuKeys();
-    con.readNumber();
+    readNumber(con);
     con.showKeyLine();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "shell/utilities.h"
 
+#include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "shell/colour_choices.h"
 #include "shell/end_of_program.h"
@@ -40,7 +41,7 @@ int readUtilitiesChoice(Program& program) {
         con.print("Use F2 to set backround color").endLine();
         con.print("Use F3 to RETURN to main menu").endLine();
         con.print("Use F4 to END PROGRAM").endLine();
-        Single typed = con.readNumber();
+        Single typed = readNumber(con);
         Single rounded = roundHalfAway(typed);
         if (typed == 1.0f || typed == 2.0f) {
             if (program.settings().colorMonitor == 0) {
