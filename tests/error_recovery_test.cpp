@@ -93,5 +93,17 @@ TEST(ErrorRecovery, OtherCodesReportTheirPlace) {
     EXPECT_EQ(t.line(2), "Device Fault in line 7004");
 }
 
+TEST(ErrorRecovery, AFunctionNumbersItsPlacesFromItsMenuEntry) {
+    const MenuEntry entries[] = {{7, " 7 - FAULT", [](Program& program) {
+                                      program.at(place::Step{42});
+                                      throw RaisedError(errc::deviceFault);
+                                  }}};
+    Session s(true, entries);
+    s.terminal.type(Session::startupKeys()).type("1\r");
+    s.run();
+    EXPECT_EQ(s.exitStatus, 1);
+    EXPECT_EQ(s.line(9), "Device Fault in line 7042");
+}
+
 }  // namespace
 }  // namespace hr::test

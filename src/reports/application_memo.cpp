@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "reports/reports.h"
-#include "shell/places.h"
 #include "shell/printer_gate.h"
 #include "shell/program.h"
 
@@ -103,7 +102,7 @@ void printChecklist(PrinterChannel& out, std::span<const ChecklistLine> lines) {
 void runApplicationMemo(Program& program) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = place::functionBase(9);
+    const int base = program.functionBase();
     MemoEntries memo;
 
     program.at(base + 1);

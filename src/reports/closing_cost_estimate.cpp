@@ -4,7 +4,6 @@
 
 #include "console/screen_steps.h"
 #include "reports/reports.h"
-#include "shell/places.h"
 #include "shell/printer_gate.h"
 #include "shell/program.h"
 
@@ -154,7 +153,7 @@ Single closingTotal(const ClosingCostEntries& e) {
 void runClosingCostEstimate(Program& program) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = place::functionBase(8);
+    const int base = program.functionBase();
     ClosingCostEntries entries;
 
     program.at(base + 1);

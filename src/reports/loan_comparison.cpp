@@ -3,7 +3,6 @@
 #include "common/money.h"
 #include "console/screen_steps.h"
 #include "reports/reports.h"
-#include "shell/places.h"
 #include "shell/printer_gate.h"
 #include "shell/program.h"
 
@@ -64,7 +63,7 @@ void printRateRows(OutputChannel& out, const LoanTerms& loan, bool emptyLineAfte
 void runLoanComparison(Program& program) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = place::functionBase(7);
+    const int base = program.functionBase();
     LoanTerms loan;
 
     program.at(base + 1);

@@ -9,6 +9,7 @@
 #include "devices/printer_port.h"
 #include "devices/terminal.h"
 #include "shell/menu_table.h"
+#include "shell/places.h"
 
 namespace hr {
 
@@ -31,7 +32,10 @@ public:
 
     // The statement now running, named by the standard report.
     void at(int placeNumber) { place_ = placeNumber; }
+    void at(place::Step step) { place_ = functionBase() + step.number; }
     int place() const { return place_; }
+    // The first place of the menu function now running: that of its menu number.
+    int functionBase() const { return place::functionBase(runningFunction_); }
 
     // An idle pause of count steps (2222 is about a second).
     void waitDelay(int count);
@@ -45,6 +49,7 @@ private:
     MenuLabels menuLabels_;
     Single runningTotal_ = 0.0f;
     int place_ = 0;
+    int runningFunction_ = 0;
 };
 
 }  // namespace hr

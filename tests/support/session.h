@@ -24,10 +24,11 @@ struct Session {
     ScriptedTerminal terminal;
     RecordingPrinterPort port;
     FixedClock clock;
-    Program program{terminal, port, clock, mainMenuTable()};
+    Program program;
     std::optional<int> exitStatus;  // set when the program ended by itself
 
-    explicit Session(bool printerPresent = true) : port(printerPresent) {}
+    explicit Session(bool printerPresent = true, MenuTable menu = mainMenuTable())
+        : port(printerPresent), program(terminal, port, clock, menu) {}
 
     // Keys that answer the title and the two questions: no colour, printer as given.
     static std::string startupKeys(bool colour = false, bool printer = false) {
