@@ -39,6 +39,8 @@ public:
 
     // An idle pause of count steps (2222 is about a second).
     void waitDelay(int count);
+    // The pause of about a second that lets a refusal be read before the screen moves on.
+    void pauseBriefly() { waitDelay(2222); }
 
 private:
     Console console_;
