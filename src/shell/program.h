@@ -1,15 +1,15 @@
 #pragma once
 
-#include "common/menu_labels.h"
 #include "common/single.h"
-#include "common/user_settings.h"
 #include "console/console.h"
 #include "console/printer_channel.h"
 #include "devices/clock.h"
 #include "devices/printer_port.h"
 #include "devices/terminal.h"
+#include "shell/menu_labels.h"
 #include "shell/menu_table.h"
 #include "shell/places.h"
+#include "shell/user_settings.h"
 
 namespace hr {
 
