@@ -101,7 +101,7 @@ TEST(ApplicationMemo, EveryEntryEmptyLeavesTheFixedBlanks) {
     MemoSession s(allEmpty);
     EXPECT_EQ(s.port.text(), printerReset + printedLines(memoLines({})));
     EXPECT_EQ(s.line(2), mainMenuTitle);
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
     EXPECT_EQ(s.program.console().functionKey(9), " 9 \r");
 }
 
@@ -172,7 +172,7 @@ TEST(ApplicationMemo, WithoutPrinterRefusesWithTheKeyLineHidden) {
                                                                "", "",
                                                                ""}));
     EXPECT_EQ(s.line(2), mainMenuTitle);
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
     EXPECT_TRUE(s.port.bytes().empty());
 }
 

@@ -119,7 +119,7 @@ TEST(BuyerQualification, RatesAndTermsAtTheEdges) {
 TEST(BuyerQualification, EnterReturnsToTheMainMenuWithTheKeyLine) {
     BuyerSession s(example + "\r");
     EXPECT_EQ(s.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
     EXPECT_EQ(s.program.console().functionKey(5), " 5 \r");
 }
 

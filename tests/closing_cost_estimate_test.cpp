@@ -114,7 +114,7 @@ TEST(ClosingCosts, WorkedExampleOnPaperThenTheMainMenu) {
     s.go();
     EXPECT_EQ(s.port.text(), printerReset + closingForm({}));
     EXPECT_EQ(s.line(2), mainMenuTitle);
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
 }
 
 TEST(ClosingCosts, ScreenOfTheWorkedExample) {

@@ -29,7 +29,7 @@ TEST(ColumnAdder, Introduction) {
     EXPECT_EQ(s.line(13), "hit <--' to continue ? x");
     EXPECT_EQ(s.line(14), "?Redo from start");
     EXPECT_EQ(s.line(15), "?");
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
 }
 
 TEST(ColumnAdder, WorkedExampleAcrossTwoVisits) {
@@ -68,7 +68,7 @@ TEST(ColumnAdder, ZeroEndsLikeAnEmptyEntryAndAddsNothing) {
     AdderSession s("\r\r");
     s.go();
     EXPECT_EQ(s.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
     EXPECT_EQ(s.program.runningTotal(), Single(0.0f));
 }
 

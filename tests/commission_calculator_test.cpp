@@ -110,7 +110,7 @@ TEST(Commission, OnePointFiveGoesToTheMainMenuWithTheKeysProgrammed) {
     EXPECT_EQ(s.terminal.beeps(), 1);  // F3 typed nothing at the follow-up
     EXPECT_EQ(s.line(2), "HEARTHRECKONER            MAIN MENU");
     EXPECT_EQ(s.program.console().functionKey(3), " 3 \r");
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
 
     CommissionSession f2("100\r6\r");
     f2.terminal.functionKey(2);

@@ -24,7 +24,7 @@ TEST(ErrorRecovery, NoPrinterGivesTheSixLineMessageThenTheMenu) {
     t.terminal.type(printerStartup()).type("x\r\r");
     t.run();
     EXPECT_EQ(t.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(t.program.console().keyLineShown());
+    EXPECT_TRUE(t.keyLineShown());
     // The refused letter asked again with the prompt.
     const ScreenImage& beforeMenu = t.shownBefore(1);
     EXPECT_EQ(line(beforeMenu, 23), "?Redo from start");

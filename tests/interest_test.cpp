@@ -116,7 +116,7 @@ TEST(SimpleInterest, PausePromptReadsANumberThenTheSubMenuReturnsWithItsKeyLine)
     s.terminal.functionKey(1).type("1000\r8\r5\rx\r\r");
     s.go();
     EXPECT_EQ(s.lines(8, 16), subMenuRows);
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
     bool refused = false;
     for (const auto& shot : s.terminal.snapshots()) refused |= line(shot, 23) == "?Redo from start";
     EXPECT_TRUE(refused);

@@ -148,7 +148,7 @@ TEST(OwnershipCostReport, WorkedExampleOnPaperAndOnTheClosingScreen) {
     OwnershipSession back(Entries{}.printed());
     back.go();
     EXPECT_EQ(back.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(back.program.console().keyLineShown());
+    EXPECT_TRUE(back.keyLineShown());
 }
 
 TEST(OwnershipCostReport, FormsOfOtherFigures) {
@@ -403,7 +403,7 @@ TEST(OwnershipCostReport, WithoutAPrinterItRefusesAtOnce) {
     OwnershipSession t("\r", false);
     t.go();
     EXPECT_EQ(t.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(t.program.console().keyLineShown());
+    EXPECT_TRUE(t.keyLineShown());
     EXPECT_TRUE(t.port.bytes().empty());
 }
 

@@ -320,7 +320,7 @@ TEST(Utilities, YesShowsTheFarewellAndEndsWithStatusZero) {
         EXPECT_EQ(s.terminal.screen().cursorColumn, 1);
         EXPECT_TRUE(s.terminal.screen().cursorVisible);
         EXPECT_FALSE(s.terminal.screen().cursorBlock);
-        EXPECT_FALSE(s.program.console().keyLineShown());
+        EXPECT_FALSE(s.keyLineShown());
         EXPECT_TRUE(s.terminal.keysLeft());
     }
 }

@@ -38,7 +38,6 @@ public:
     void programMenuKeys();
     void showKeyLine();
     void hideKeyLine();
-    bool keyLineShown() const { return keyLineShown_; }
 
     // Keyboard
     Single readNumber(std::string_view prompt = "");
