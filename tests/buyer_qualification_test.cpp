@@ -3,17 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "support/session.h"
+#include "support/function_session.h"
 
 namespace hr::test {
 namespace {
 
 // Buyer qualification answered with the given keys, one entry per "\r".
-struct BuyerSession : Session {
-    explicit BuyerSession(const std::string& keys) {
-        terminal.type(startupKeys()).functionKey(3).type(keys);
-        run();
-    }
+struct BuyerSession : FunctionSession {
+    explicit BuyerSession(const std::string& keys) : FunctionSession(3, keys, false) { run(); }
     std::string result() const { return line(3); }
 };
 

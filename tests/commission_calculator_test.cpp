@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/session.h"
+#include "support/function_session.h"
 
 namespace hr::test {
 namespace {
 
 // A session at the commission calculator; more keys may follow before go().
-struct CommissionSession : Session {
-    explicit CommissionSession(const std::string& keys) { terminal.type(startupKeys()).functionKey(1).type(keys); }
-    CommissionSession& go() {
-        run();
-        return *this;
-    }
+struct CommissionSession : FunctionSession {
+    explicit CommissionSession(const std::string& keys) : FunctionSession(1, keys, false) {}
 };
 
 TEST(Commission, WorkedExampleFillsTheScreen) {

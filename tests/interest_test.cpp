@@ -3,18 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "support/session.h"
+#include "support/function_session.h"
 
 namespace hr::test {
 namespace {
 
 // A session at the interest sub-menu; more keys may follow before go().
-struct InterestSession : Session {
-    explicit InterestSession(const std::string& keys = "") { terminal.type(startupKeys()).functionKey(2).type(keys); }
-    InterestSession& go() {
-        run();
-        return *this;
-    }
+struct InterestSession : FunctionSession {
+    explicit InterestSession(const std::string& keys = "") : FunctionSession(2, keys, false) {}
 };
 
 const std::vector<std::string> subMenuRows{"COMPUTE INTEREST",

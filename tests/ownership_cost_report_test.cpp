@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shell/places.h"
-#include "support/session.h"
+#include "support/function_session.h"
 
 namespace hr::test {
 namespace {
@@ -42,14 +42,9 @@ struct Entries {
 };
 
 // Start-up with a printer (or without), then F5.
-struct OwnershipSession : Session {
-    explicit OwnershipSession(const std::string& keys, bool printerDeclared = true) {
-        terminal.type(startupKeys(false, printerDeclared)).functionKey(5).type(keys);
-    }
-    OwnershipSession& go() {
-        run();
-        return *this;
-    }
+struct OwnershipSession : FunctionSession {
+    explicit OwnershipSession(const std::string& keys, bool printerDeclared = true)
+        : FunctionSession(5, keys, printerDeclared) {}
     // The printed bytes after the start-up reset.
     std::string paper() const {
         std::string all = port.text();
