@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -26,6 +27,15 @@
 namespace {
 
 void printHelp() {
+    size_t width = 0;
+    for (const hr::PrinterSettingForm& form : hr::printerSettingForms) width = std::max(width, form.form.size());
+    std::string forms;
+    std::string meanings;
+    for (const hr::PrinterSettingForm& form : hr::printerSettingForms) {
+        forms += (forms.empty() ? "" : " | ") + std::string(form.form);
+        meanings += "  " + std::string(form.form) + std::string(width + 2 - form.form.size(), ' ') +
+                    std::string(form.meaning) + "\n";
+    }
     std::printf(
         "Usage: hearthreckoner [--help | --version]\n"
         "\n"
@@ -34,17 +44,12 @@ void printHelp() {
         "It needs an 80x25 terminal and is driven by the keys F1 to F10.\n"
         "\n"
         "The printer is chosen with\n"
-        "  %s=file:PATH | device:PATH | cups | cups:QUEUE | pdf:DIR | none\n"
-        "  file:PATH    appends the printer's bytes to PATH\n"
-        "  device:PATH  writes them to a printer device such as /dev/usb/lp0\n"
-        "  cups         prints each form as a job on the spooler's default queue\n"
-        "  cups:QUEUE   the same on that queue\n"
-        "  pdf:DIR      writes each form as a PDF file in DIR\n"
-        "  none         no printer\n"
+        "  %s=%s\n"
+        "%s"
         "Unset: /dev/usb/lp0, then /dev/lp0, then the spooler's default queue, else PDF\n"
         "files in hearthreckoner/ in your documents folder (XDG_DOCUMENTS_DIR, else\n"
         "~/Documents), made at the first form.\n",
-        hr::printerSettingName);
+        hr::printerSettingName, forms.c_str(), meanings.c_str());
 }
 
 // The signals are the program's from before the screen starts until the

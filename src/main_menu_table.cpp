@@ -11,17 +11,25 @@ namespace hr {
 namespace {
 
 constexpr std::array<MenuEntry, 10> entries{{
-    {" 1 - COMPUTE COMMISSIONS", runCommissionCalculator},
-    {" 2 - COMPUTE INTEREST", runInterestMenu},
-    {" 3 - BUYER QUALIFICATION", runBuyerQualification},
-    {" 4 - COLUMN ADDER", runColumnAdder},
-    {" 5 - ESTIMATE COSTS / TAX BENEFITS OF HOME OWNERSHIP", runOwnershipCostReport},
-    {" 6 - AMORTIZATION SCHEDULE", runAmortizationSchedule},
-    {" 7 - MORTGAGE LOAN PAYOUT COMPARISON", runLoanComparison},
-    {" 8 - ESTIMATE YOUR CLOSING COSTS", runClosingCostEstimate},
-    {" 9 - APPLYING FOR YOUR MORTGAGE LOAN", runApplicationMemo},
-    {"10 - UTILITIES AND END PROGRAM", runUtilities},
+    {1, " 1 - COMPUTE COMMISSIONS", runCommissionCalculator},
+    {2, " 2 - COMPUTE INTEREST", runInterestMenu},
+    {3, " 3 - BUYER QUALIFICATION", runBuyerQualification},
+    {4, " 4 - COLUMN ADDER", runColumnAdder},
+    {5, " 5 - ESTIMATE COSTS / TAX BENEFITS OF HOME OWNERSHIP", runOwnershipCostReport},
+    {6, " 6 - AMORTIZATION SCHEDULE", runAmortizationSchedule},
+    {7, " 7 - MORTGAGE LOAN PAYOUT COMPARISON", runLoanComparison},
+    {8, " 8 - ESTIMATE YOUR CLOSING COSTS", runClosingCostEstimate},
+    {9, " 9 - APPLYING FOR YOUR MORTGAGE LOAN", runApplicationMemo},
+    {10, "10 - UTILITIES AND END PROGRAM", runUtilities},
 }};
+
+// Choice n runs entry n - 1, so the numbers are the places in the table.
+constexpr bool numberedInOrder() {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].number != static_cast<int>(i) + 1) return false;
+    return true;
+}
+static_assert(numberedInOrder());
 
 }  // namespace
 

@@ -237,7 +237,7 @@ TEST(Amortization, WithoutAPrinterOnlyTheRefusal) {
     ScheduleSession t("\r", false);
     t.go();
     EXPECT_EQ(t.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(t.program.console().keyLineShown());
+    EXPECT_TRUE(t.keyLineShown());
 }
 
 TEST(Amortization, PrinterErrorStopsTheScheduleAndEveryKeyWorksAgain) {

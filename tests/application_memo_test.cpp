@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/function_session.h"
 #include "support/printed_form.h"
-#include "support/session.h"
 
 namespace hr::test {
 namespace {
@@ -87,11 +87,8 @@ std::vector<std::string> memoLines(const MemoTexts& m) {
 }
 
 // A session with a printer at the memo, given what is typed at the six entries and the paper prompt.
-struct MemoSession : Session {
-    explicit MemoSession(const std::string& keys) {
-        terminal.type(startupKeys(false, true)).functionKey(9).type(keys);
-        run();
-    }
+struct MemoSession : FunctionSession {
+    explicit MemoSession(const std::string& keys) : FunctionSession(9, keys) { run(); }
 };
 
 constexpr const char* mainMenuTitle = "HEARTHRECKONER            MAIN MENU";
@@ -101,7 +98,7 @@ TEST(ApplicationMemo, EveryEntryEmptyLeavesTheFixedBlanks) {
     MemoSession s(allEmpty);
     EXPECT_EQ(s.port.text(), printerReset + printedLines(memoLines({})));
     EXPECT_EQ(s.line(2), mainMenuTitle);
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
     EXPECT_EQ(s.program.console().functionKey(9), " 9 \r");
 }
 
@@ -154,9 +151,8 @@ TEST(ApplicationMemo, TextTooLongForItsLineStartsANewOneAndWraps) {
 }
 
 TEST(ApplicationMemo, WithoutPrinterRefusesWithTheKeyLineHidden) {
-    Session s(false);
-    s.terminal.type(Session::startupKeys()).functionKey(9).type("\r");
-    s.run();
+    FunctionSession s(9, "\r", false);
+    s.go();
     const ScreenImage& refusal = s.shownBefore(1);
     EXPECT_EQ(lines(refusal, 1, 25), (std::vector<std::string>{"", "",
                                                                "", "",
@@ -172,17 +168,16 @@ TEST(ApplicationMemo, WithoutPrinterRefusesWithTheKeyLineHidden) {
                                                                "", "",
                                                                ""}));
     EXPECT_EQ(s.line(2), mainMenuTitle);
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
     EXPECT_TRUE(s.port.bytes().empty());
 }
 
 TEST(ApplicationMemo, PrinterErrorInTheMiddleOfTheMemo) {
     const std::string memo = printedLines(memoLines({}));
     const size_t failing = 4 + 1000;  // a byte inside the checklist, after the reset
-    Session s;
+    FunctionSession s(9, allEmpty + "\r");
     s.port.failAt(failing, PortStatus{.timeout = true, .ioError = false, .paperOut = false});
-    s.terminal.type(Session::startupKeys(false, true)).functionKey(9).type(allEmpty + "\r");
-    s.run();
+    s.go();
     EXPECT_EQ(s.port.text(), printerReset + memo.substr(0, failing - 5));
     const ScreenImage& message = s.shownBefore(1);
     EXPECT_EQ(lines(message, 20, 24),

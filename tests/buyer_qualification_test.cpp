@@ -3,17 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "support/session.h"
+#include "support/function_session.h"
 
 namespace hr::test {
 namespace {
 
 // Buyer qualification answered with the given keys, one entry per "\r".
-struct BuyerSession : Session {
-    explicit BuyerSession(const std::string& keys) {
-        terminal.type(startupKeys()).functionKey(3).type(keys);
-        run();
-    }
+struct BuyerSession : FunctionSession {
+    explicit BuyerSession(const std::string& keys) : FunctionSession(3, keys, false) { run(); }
     std::string result() const { return line(3); }
 };
 
@@ -119,7 +116,7 @@ TEST(BuyerQualification, RatesAndTermsAtTheEdges) {
 TEST(BuyerQualification, EnterReturnsToTheMainMenuWithTheKeyLine) {
     BuyerSession s(example + "\r");
     EXPECT_EQ(s.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
     EXPECT_EQ(s.program.console().functionKey(5), " 5 \r");
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/function_session.h"
 #include "support/printed_form.h"
-#include "support/session.h"
 
 namespace hr::test {
 namespace {
@@ -98,13 +98,8 @@ std::string closingForm(const Figures& f) {
 }
 
 // A session with a printer at the closing-cost estimate.
-struct EstimateSession : Session {
-    EstimateSession() { terminal.type(startupKeys(false, true)).functionKey(8); }
-    explicit EstimateSession(const std::string& keys) : EstimateSession() { terminal.type(keys); }
-    EstimateSession& go() {
-        run();
-        return *this;
-    }
+struct EstimateSession : FunctionSession {
+    explicit EstimateSession(const std::string& keys = "") : FunctionSession(8, keys) {}
 };
 
 constexpr const char* mainMenuTitle = "HEARTHRECKONER            MAIN MENU";
@@ -114,7 +109,7 @@ TEST(ClosingCosts, WorkedExampleOnPaperThenTheMainMenu) {
     s.go();
     EXPECT_EQ(s.port.text(), printerReset + closingForm({}));
     EXPECT_EQ(s.line(2), mainMenuTitle);
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
 }
 
 TEST(ClosingCosts, ScreenOfTheWorkedExample) {
@@ -296,9 +291,8 @@ TEST(ClosingCosts, SecondEstimateKeepsNothingOfTheFirst) {
 }
 
 TEST(ClosingCosts, WithoutPrinterRefusesBeforeAnyEntry) {
-    Session s(false);
-    s.terminal.type(Session::startupKeys()).functionKey(8);
-    s.run();
+    FunctionSession s(8, "", false);
+    s.go();
     EXPECT_EQ(s.line(3), std::string(79, '~'));
     EXPECT_EQ(s.line(4), "                E S T I M A T E   O F   C L O S I N G   C O S T S");
     EXPECT_EQ(s.lines(5, 14), (std::vector<std::string>{"", "", "", "", "", "", "", "THIS FUNCTION REQUIRES A PRINTER",
@@ -306,9 +300,8 @@ TEST(ClosingCosts, WithoutPrinterRefusesBeforeAnyEntry) {
     EXPECT_EQ(s.terminal.screen().cursorColumn, 24);
     EXPECT_EQ(s.row(25).substr(0, 8), "1 1 \x1b   ");
 
-    Session t(false);
-    t.terminal.type(Session::startupKeys()).functionKey(8).type("\r");
-    t.run();
+    FunctionSession t(8, "\r", false);
+    t.go();
     EXPECT_EQ(t.line(2), mainMenuTitle);
     EXPECT_TRUE(t.port.bytes().empty());
 }

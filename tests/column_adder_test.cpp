@@ -2,26 +2,21 @@
 
 #include <string>
 
-#include "support/session.h"
+#include "support/function_session.h"
 
 namespace hr::test {
 namespace {
 
 // Start-up, then F4, Enter past the introduction, then the given keys.
-struct AdderSession : Session {
-    explicit AdderSession(const std::string& keys) { terminal.type(startupKeys()).functionKey(4).type("\r" + keys); }
-    AdderSession& go() {
-        run();
-        return *this;
-    }
+struct AdderSession : FunctionSession {
+    explicit AdderSession(const std::string& keys) : FunctionSession(4, "\r" + keys, false) {}
 };
 
 std::string totalLine(const std::string& total) { return std::string(59, ' ') + total; }
 
 TEST(ColumnAdder, Introduction) {
-    Session s;
-    s.terminal.type(Session::startupKeys()).functionKey(4).type("x\r");
-    s.run();
+    FunctionSession s(4, "x\r", false);
+    s.go();
     EXPECT_EQ(s.line(8), "COLUMN ADDER");
     EXPECT_EQ(s.line(9), "");
     EXPECT_EQ(s.line(10), "This function will allow you to add columns of numbers together with a");
@@ -29,7 +24,7 @@ TEST(ColumnAdder, Introduction) {
     EXPECT_EQ(s.line(13), "hit <--' to continue ? x");
     EXPECT_EQ(s.line(14), "?Redo from start");
     EXPECT_EQ(s.line(15), "?");
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
 }
 
 TEST(ColumnAdder, WorkedExampleAcrossTwoVisits) {
@@ -68,7 +63,7 @@ TEST(ColumnAdder, ZeroEndsLikeAnEmptyEntryAndAddsNothing) {
     AdderSession s("\r\r");
     s.go();
     EXPECT_EQ(s.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
     EXPECT_EQ(s.program.runningTotal(), Single(0.0f));
 }
 

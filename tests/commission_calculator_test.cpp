@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/session.h"
+#include "support/function_session.h"
 
 namespace hr::test {
 namespace {
 
 // A session at the commission calculator; more keys may follow before go().
-struct CommissionSession : Session {
-    explicit CommissionSession(const std::string& keys) { terminal.type(startupKeys()).functionKey(1).type(keys); }
-    CommissionSession& go() {
-        run();
-        return *this;
-    }
+struct CommissionSession : FunctionSession {
+    explicit CommissionSession(const std::string& keys) : FunctionSession(1, keys, false) {}
 };
 
 TEST(Commission, WorkedExampleFillsTheScreen) {
@@ -110,7 +106,7 @@ TEST(Commission, OnePointFiveGoesToTheMainMenuWithTheKeysProgrammed) {
     EXPECT_EQ(s.terminal.beeps(), 1);  // F3 typed nothing at the follow-up
     EXPECT_EQ(s.line(2), "HEARTHRECKONER            MAIN MENU");
     EXPECT_EQ(s.program.console().functionKey(3), " 3 \r");
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
 
     CommissionSession f2("100\r6\r");
     f2.terminal.functionKey(2);

@@ -24,7 +24,7 @@ TEST(ErrorRecovery, NoPrinterGivesTheSixLineMessageThenTheMenu) {
     t.terminal.type(printerStartup()).type("x\r\r");
     t.run();
     EXPECT_EQ(t.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(t.program.console().keyLineShown());
+    EXPECT_TRUE(t.keyLineShown());
     // The refused letter asked again with the prompt.
     const ScreenImage& beforeMenu = t.shownBefore(1);
     EXPECT_EQ(line(beforeMenu, 23), "?Redo from start");
@@ -91,6 +91,18 @@ TEST(ErrorRecovery, OtherCodesReportTheirPlace) {
     Session t;
     EXPECT_THROW(runErrorRecovery(t.program, RaisedError(errc::deviceFault, 7004)), ProgramEnd);
     EXPECT_EQ(t.line(2), "Device Fault in line 7004");
+}
+
+TEST(ErrorRecovery, AFunctionNumbersItsPlacesFromItsMenuEntry) {
+    const MenuEntry entries[] = {{7, " 7 - FAULT", [](Program& program) {
+                                      program.at(place::Step{42});
+                                      throw RaisedError(errc::deviceFault);
+                                  }}};
+    Session s(true, entries);
+    s.terminal.type(Session::startupKeys()).type("1\r");
+    s.run();
+    EXPECT_EQ(s.exitStatus, 1);
+    EXPECT_EQ(s.line(9), "Device Fault in line 7042");
 }
 
 }  // namespace

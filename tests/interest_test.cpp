@@ -3,18 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "support/session.h"
+#include "support/function_session.h"
 
 namespace hr::test {
 namespace {
 
 // A session at the interest sub-menu; more keys may follow before go().
-struct InterestSession : Session {
-    explicit InterestSession(const std::string& keys = "") { terminal.type(startupKeys()).functionKey(2).type(keys); }
-    InterestSession& go() {
-        run();
-        return *this;
-    }
+struct InterestSession : FunctionSession {
+    explicit InterestSession(const std::string& keys = "") : FunctionSession(2, keys, false) {}
 };
 
 const std::vector<std::string> subMenuRows{"COMPUTE INTEREST",
@@ -116,7 +112,7 @@ TEST(SimpleInterest, PausePromptReadsANumberThenTheSubMenuReturnsWithItsKeyLine)
     s.terminal.functionKey(1).type("1000\r8\r5\rx\r\r");
     s.go();
     EXPECT_EQ(s.lines(8, 16), subMenuRows);
-    EXPECT_TRUE(s.program.console().keyLineShown());
+    EXPECT_TRUE(s.keyLineShown());
     bool refused = false;
     for (const auto& shot : s.terminal.snapshots()) refused |= line(shot, 23) == "?Redo from start";
     EXPECT_TRUE(refused);

@@ -283,7 +283,7 @@ TEST(LoanComparison, WithoutAPrinterTheTableThenTheRefusal) {
     back.terminal.functionKey(1).type("\r");
     back.go();
     EXPECT_EQ(back.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(back.program.console().keyLineShown());
+    EXPECT_TRUE(back.keyLineShown());
 }
 
 TEST(LoanComparison, PrinterErrorStopsTheTableAndEveryKeyWorksAgain) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shell/places.h"
-#include "support/session.h"
+#include "support/function_session.h"
 
 namespace hr::test {
 namespace {
@@ -42,14 +42,9 @@ struct Entries {
 };
 
 // Start-up with a printer (or without), then F5.
-struct OwnershipSession : Session {
-    explicit OwnershipSession(const std::string& keys, bool printerDeclared = true) {
-        terminal.type(startupKeys(false, printerDeclared)).functionKey(5).type(keys);
-    }
-    OwnershipSession& go() {
-        run();
-        return *this;
-    }
+struct OwnershipSession : FunctionSession {
+    explicit OwnershipSession(const std::string& keys, bool printerDeclared = true)
+        : FunctionSession(5, keys, printerDeclared) {}
     // The printed bytes after the start-up reset.
     std::string paper() const {
         std::string all = port.text();
@@ -148,7 +143,7 @@ TEST(OwnershipCostReport, WorkedExampleOnPaperAndOnTheClosingScreen) {
     OwnershipSession back(Entries{}.printed());
     back.go();
     EXPECT_EQ(back.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(back.program.console().keyLineShown());
+    EXPECT_TRUE(back.keyLineShown());
 }
 
 TEST(OwnershipCostReport, FormsOfOtherFigures) {
@@ -403,7 +398,7 @@ TEST(OwnershipCostReport, WithoutAPrinterItRefusesAtOnce) {
     OwnershipSession t("\r", false);
     t.go();
     EXPECT_EQ(t.line(2), "HEARTHRECKONER            MAIN MENU");
-    EXPECT_TRUE(t.program.console().keyLineShown());
+    EXPECT_TRUE(t.keyLineShown());
     EXPECT_TRUE(t.port.bytes().empty());
 }
 

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/session.h"
+#include "support/function_session.h"
 
 namespace hr::test {
 namespace {
 
 // A session at the utilities screen; colour says how the colour question was answered.
-struct UtilitiesSession : Session {
-    explicit UtilitiesSession(bool colour = true) { terminal.type(startupKeys(colour)).functionKey(10); }
-    UtilitiesSession& go() {
-        run();
-        return *this;
-    }
+struct UtilitiesSession : FunctionSession {
+    explicit UtilitiesSession(bool colour = true) : FunctionSession(10, "", false, colour) {}
     const UserSettings& settings() { return program.settings(); }
 };
 
@@ -320,7 +316,7 @@ TEST(Utilities, YesShowsTheFarewellAndEndsWithStatusZero) {
         EXPECT_EQ(s.terminal.screen().cursorColumn, 1);
         EXPECT_TRUE(s.terminal.screen().cursorVisible);
         EXPECT_FALSE(s.terminal.screen().cursorBlock);
-        EXPECT_FALSE(s.program.console().keyLineShown());
+        EXPECT_FALSE(s.keyLineShown());
         EXPECT_TRUE(s.terminal.keysLeft());
     }
 }

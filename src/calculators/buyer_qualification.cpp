@@ -4,14 +4,13 @@
 #include "common/money.h"
 #include "console/line_entry.h"
 #include "console/screen_steps.h"
-#include "shell/places.h"
 #include "shell/program.h"
 
 namespace hr {
 
 void runBuyerQualification(Program& program) {
     Console& con = program.console();
-    const int base = place::functionBase(3);
+    const int base = program.functionBase();
 
     program.at(base + 1);
     con.clearScreen();

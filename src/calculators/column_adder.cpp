@@ -1,14 +1,13 @@
 #include "calculators/calculators.h"
 #include "console/line_entry.h"
 #include "console/screen_steps.h"
-#include "shell/places.h"
 #include "shell/program.h"
 
 namespace hr {
 
 void runColumnAdder(Program& program) {
     Console& con = program.console();
-    const int base = place::functionBase(4);
+    const int base = program.functionBase();
 
     program.at(base + 1);
     con.clearScreen();

@@ -34,7 +34,7 @@ void runFutureValue(Program& program) {
         program.at(interestPlace(3, 6));
         con.endLine();
         con.print("INVALID RESPONSE").endLine();
-        program.waitDelay(2222);
+        program.pauseBriefly();
         con.clearScreen();
     }
 

@@ -39,7 +39,7 @@ void runInterestMenu(Program& program) {
                 program.at(interestPlace(0, 9));
                 con.endLine();
                 con.print("INVALID INPUT").endLine();
-                program.waitDelay(2222);
+                program.pauseBriefly();
                 break;
         }
     }

@@ -19,6 +19,6 @@ void runDoublingTime(Program& program);
 void showInterestHeading(Console& con, std::string_view title);
 
 // Statement numbers of the sub-menu (screen 0) and of its calculations (screens 1-4).
-constexpr int interestPlace(int screen, int step) { return place::functionBase(2) + 100 * screen + step; }
+constexpr place::Step interestPlace(int screen, int step) { return {100 * screen + step}; }
 
 }  // namespace hr

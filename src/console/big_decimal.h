@@ -13,7 +13,6 @@ public:
     BigUnsigned() = default;
     explicit BigUnsigned(std::uint64_t v);
 
-    bool isZero() const { return limbs_.empty(); }
     int bitLength() const;
 
     BigUnsigned& multiplyAdd(std::uint32_t factor, std::uint32_t addend);

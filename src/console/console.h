@@ -49,7 +49,6 @@ public:
     void programMenuKeys();
     void showKeyLine();
     void hideKeyLine();
-    bool keyLineShown() const { return keyLineShown_; }
 
     // Keyboard
     ReportedKey nextKey();  // waits for a key

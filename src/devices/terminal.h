@@ -27,7 +27,6 @@ inline constexpr std::uint8_t ctrlRight = 116;
 inline constexpr std::uint8_t ctrlEnd = 117;
 inline constexpr std::uint8_t ctrlPageDown = 118;
 inline constexpr std::uint8_t ctrlHome = 119;
-inline constexpr std::uint8_t ctrlEnter = 28;  // reported by terminals that can tell it apart
 }  // namespace scan
 
 // One key as the keyboard gives it.

@@ -32,12 +32,20 @@ std::string printable(std::string_view text) {
 }
 
 std::string unknownForm(std::string_view value) {
-    return std::string(printerSettingName) + "=\"" + printable(value) +
-           "\" is not understood; use file:PATH, device:PATH, cups, cups:QUEUE, pdf:DIR or none";
+    std::string message = std::string(printerSettingName) + "=\"" + printable(value) + "\" is not understood; use ";
+    for (size_t i = 0; i < printerSettingForms.size(); ++i) {
+        if (i != 0) message += i + 1 == printerSettingForms.size() ? " or " : ", ";
+        message += printerSettingForms[i].form;
+    }
+    return message;
 }
 
-// The rest of value after prefix, when it starts with it and something follows.
-std::optional<std::string> after(std::string_view value, std::string_view prefix) {
+// The target a value gives in form ("" for a form without one), or nullopt
+// when the value is not of that form.
+std::optional<std::string> targetIn(std::string_view value, std::string_view form) {
+    const size_t colon = form.find(':');
+    if (colon == std::string_view::npos) return value == form ? std::optional<std::string>("") : std::nullopt;
+    const std::string_view prefix = form.substr(0, colon + 1);
     if (!value.starts_with(prefix) || value.size() == prefix.size()) return std::nullopt;
     return std::string(value.substr(prefix.size()));
 }
@@ -45,16 +53,11 @@ std::optional<std::string> after(std::string_view value, std::string_view prefix
 }  // namespace
 
 std::variant<PortChoice, std::string> parsePrinterSetting(const std::optional<std::string>& value) {
-    using Kind = PortChoice::Kind;
-    if (!value) return PortChoice{Kind::automatic, {}};
-    const std::string_view text = *value;
-    if (text == "none") return PortChoice{Kind::none, {}};
-    if (text == "cups") return PortChoice{Kind::cups, {}};
-    if (auto queue = after(text, "cups:")) return PortChoice{Kind::cups, std::move(*queue)};
-    if (auto path = after(text, "file:")) return PortChoice{Kind::file, std::move(*path)};
-    if (auto path = after(text, "device:")) return PortChoice{Kind::device, std::move(*path)};
-    if (auto path = after(text, "pdf:")) return PortChoice{Kind::pdf, std::move(*path)};
-    return unknownForm(text);
+    if (!value) return PortChoice{PortChoice::Kind::automatic, {}};
+    for (const PrinterSettingForm& form : printerSettingForms) {
+        if (auto target = targetIn(*value, form.form)) return PortChoice{form.kind, std::move(*target)};
+    }
+    return unknownForm(*value);
 }
 
 std::vector<std::string> defaultPrinterDevices() { return {"/dev/usb/lp0", "/dev/lp0"}; }

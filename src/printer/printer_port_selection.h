@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -29,6 +31,24 @@ struct PortChoice {
 
     bool operator==(const PortChoice&) const = default;
 };
+
+// One form the variable takes, with its line in --help. A form with a colon
+// takes what follows the colon, which must not be empty, as the port's target.
+struct PrinterSettingForm {
+    std::string_view form;  // as the user writes it: "file:PATH"
+    PortChoice::Kind kind;
+    std::string_view meaning;
+};
+
+// Every form, in the order --help and the refusal name them.
+inline constexpr std::array<PrinterSettingForm, 6> printerSettingForms{{
+    {"file:PATH", PortChoice::Kind::file, "appends the printer's bytes to PATH"},
+    {"device:PATH", PortChoice::Kind::device, "writes them to a printer device such as /dev/usb/lp0"},
+    {"cups", PortChoice::Kind::cups, "prints each form as a job on the spooler's default queue"},
+    {"cups:QUEUE", PortChoice::Kind::cups, "the same on that queue"},
+    {"pdf:DIR", PortChoice::Kind::pdf, "writes each form as a PDF file in DIR"},
+    {"none", PortChoice::Kind::none, "no printer"},
+}};
 
 // Reads the variable's value (nullopt when unset). A value of no known form,
 // the empty value included, gives a one-line message naming the known forms.

@@ -2,7 +2,6 @@
 #include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "reports/reports.h"
-#include "shell/places.h"
 #include "shell/printer_gate.h"
 #include "shell/program.h"
 
@@ -17,7 +16,7 @@ constexpr float periodCountLimit = 16777216.0f;
 void runAmortizationSchedule(Program& program) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = place::functionBase(6);
+    const int base = program.functionBase();
 
     program.at(base + 1);
     con.clearScreen();

@@ -5,7 +5,6 @@
 
 #include "console/line_entry.h"
 #include "reports/reports.h"
-#include "shell/places.h"
 #include "shell/printer_gate.h"
 #include "shell/program.h"
 
@@ -104,7 +103,7 @@ void printChecklist(PrinterChannel& out, std::span<const ChecklistLine> lines) {
 void runApplicationMemo(Program& program) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = place::functionBase(9);
+    const int base = program.functionBase();
     MemoEntries memo;
 
     program.at(base + 1);

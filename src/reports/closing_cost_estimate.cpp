@@ -5,7 +5,6 @@
 #include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "reports/reports.h"
-#include "shell/places.h"
 #include "shell/printer_gate.h"
 #include "shell/program.h"
 
@@ -155,7 +154,7 @@ Single closingTotal(const ClosingCostEntries& e) {
 void runClosingCostEstimate(Program& program) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = place::functionBase(8);
+    const int base = program.functionBase();
     ClosingCostEntries entries;
 
     program.at(base + 1);

@@ -4,7 +4,6 @@
 #include "console/line_entry.h"
 #include "console/screen_steps.h"
 #include "reports/reports.h"
-#include "shell/places.h"
 #include "shell/printer_gate.h"
 #include "shell/program.h"
 
@@ -65,7 +64,7 @@ void printRateRows(OutputChannel& out, const LoanTerms& loan, bool emptyLineAfte
 void runLoanComparison(Program& program) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = place::functionBase(7);
+    const int base = program.functionBase();
     LoanTerms loan;
 
     program.at(base + 1);

@@ -3,7 +3,6 @@
 #include "common/money.h"
 #include "console/line_entry.h"
 #include "reports/home_ownership_inputs.h"
-#include "shell/places.h"
 #include "shell/program.h"
 
 namespace hr {
@@ -26,7 +25,7 @@ std::string dateText(const CalendarDate& date) {
 void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = place::functionBase(5);
+    const int base = program.functionBase();
 
     program.at(base + 20);
     con.clearScreen();

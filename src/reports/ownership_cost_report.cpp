@@ -4,7 +4,6 @@
 #include "console/screen_steps.h"
 #include "reports/home_ownership_inputs.h"
 #include "reports/reports.h"
-#include "shell/places.h"
 #include "shell/printer_gate.h"
 #include "shell/program.h"
 
@@ -70,7 +69,7 @@ void showCheckScreen(Console& con, const HomeOwnershipInputs& in) {
 
 void runOwnershipCostReport(Program& program) {
     Console& con = program.console();
-    const int base = place::functionBase(5);
+    const int base = program.functionBase();
     HomeOwnershipInputs in;
     for (;;) {
         program.at(base + 1);

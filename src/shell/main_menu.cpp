@@ -23,7 +23,7 @@ int runMainMenu(Program& program) {
         // 0, and anything outside 1-255 too, is no choice at all.
         con.endLine();
         con.print("INVALID INPUT").endLine();
-        program.waitDelay(2222);
+        program.pauseBriefly();
     }
 }
 

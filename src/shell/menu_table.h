@@ -7,8 +7,10 @@ namespace hr {
 
 class Program;
 
-// One main-menu function: its label on the menu and what runs for it.
+// One main-menu function: its menu number, which also numbers its places,
+// its label on the menu and what runs for it.
 struct MenuEntry {
+    int number;
     std::string_view label;
     void (*run)(Program& program);
 };

@@ -14,4 +14,9 @@ inline constexpr int errorRecovery = 300;
 // Function n's statement s is functionBase(n) + s.
 constexpr int functionBase(int menuNumber) { return menuNumber * 1000; }
 
+// A statement of the running menu function, numbered within its thousand.
+struct Step {
+    int number;
+};
+
 }  // namespace hr::place

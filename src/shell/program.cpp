@@ -25,7 +25,9 @@ void Program::run() {
                 started = true;
                 runStartup(*this);
             }
-            menu_[static_cast<size_t>(runMainMenu(*this) - 1)].run(*this);
+            const MenuEntry& entry = menu_[static_cast<size_t>(runMainMenu(*this) - 1)];
+            runningFunction_ = entry.number;
+            entry.run(*this);
         } catch (const RaisedError& error) {
             runErrorRecovery(*this, error);
         } catch (const BreakDuringWait&) {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "common/menu_labels.h"
 #include "common/single.h"
-#include "common/user_settings.h"
 #include "console/console.h"
 #include "console/printer_channel.h"
 #include "devices/clock.h"
 #include "devices/printer_port.h"
 #include "devices/terminal.h"
+#include "shell/menu_labels.h"
 #include "shell/menu_table.h"
+#include "shell/places.h"
+#include "shell/user_settings.h"
 
 namespace hr {
 
@@ -31,10 +32,15 @@ public:
 
     // The statement now running, named by the standard report.
     void at(int placeNumber) { place_ = placeNumber; }
+    void at(place::Step step) { place_ = functionBase() + step.number; }
     int place() const { return place_; }
+    // The first place of the menu function now running: that of its menu number.
+    int functionBase() const { return place::functionBase(runningFunction_); }
 
     // An idle pause of count steps (2222 is about a second).
     void waitDelay(int count);
+    // The pause of about a second that lets a refusal be read before the screen moves on.
+    void pauseBriefly() { waitDelay(2222); }
 
 private:
     Console console_;
@@ -45,6 +51,7 @@ private:
     MenuLabels menuLabels_;
     Single runningTotal_ = 0.0f;
     int place_ = 0;
+    int runningFunction_ = 0;
 };
 
 }  // namespace hr

@@ -4,7 +4,6 @@
 #include "console/screen_steps.h"
 #include "shell/colour_choices.h"
 #include "shell/end_of_program.h"
-#include "shell/places.h"
 #include "shell/program.h"
 
 namespace hr {
@@ -63,7 +62,7 @@ int readUtilitiesChoice(Program& program) {
 
 void runUtilities(Program& program) {
     Console& con = program.console();
-    const int base = place::functionBase(10);
+    const int base = program.functionBase();
     for (;;) {
         program.at(base + 1);
         showUtilitiesScreen(con);

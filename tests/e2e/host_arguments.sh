@@ -4,6 +4,11 @@ set -u
 BINARY=${1:?}
 fail() { echo "FAIL: $*"; exit 1; }
 "$BINARY" --help >/dev/null 2>&1 || fail "--help"
+help=$("$BINARY" --help)
+grep -qxF '  HEARTHRECKONER_PRINTER=file:PATH | device:PATH | cups | cups:QUEUE | pdf:DIR | none' <<<"$help" ||
+  fail "--help: the printer's forms"
+grep -qxF '  device:PATH  writes them to a printer device such as /dev/usb/lp0' <<<"$help" ||
+  fail "--help: a form's meaning in its column"
 "$BINARY" --version | grep -q '^hearthreckoner ' || fail "--version"
 "$BINARY" --bogus >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown argument should exit 2"
 "$BINARY" </dev/null >/dev/null 2>"${TMPDIR:-/tmp}/hr-err-$$"; rc=$?

@@ -10,10 +10,11 @@ namespace hr::test {
 
 // A session that answers start-up and chooses a main-menu function with its key;
 // keys typed then, and any added before go(), answer the function. The printer is
-// declared when present.
+// declared when present; a colour monitor only when asked for.
 struct FunctionSession : Session {
-    FunctionSession(int function, const std::string& keys, bool printer = true) : Session(printer) {
-        terminal.type(startupKeys(false, printer)).functionKey(function).type(keys);
+    FunctionSession(int function, const std::string& keys, bool printer = true, bool colour = false)
+        : Session(printer) {
+        terminal.type(startupKeys(colour, printer)).functionKey(function).type(keys);
     }
     FunctionSession& go() {
         run();

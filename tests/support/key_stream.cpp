@@ -6,11 +6,11 @@ namespace hr::test {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 26> extendedKeys{
-    scan::f1,        scan::f1 + 1,  scan::f1 + 2,       scan::f1 + 3,   scan::f1 + 4,    scan::f1 + 5, scan::f1 + 6,
-    scan::f1 + 7,    scan::f1 + 8,  scan::f10,          scan::home,     scan::up,        scan::pageUp, scan::left,
-    scan::right,     scan::end,     scan::down,         scan::pageDown, scan::insert,    scan::del,    scan::ctrlLeft,
-    scan::ctrlRight, scan::ctrlEnd, scan::ctrlPageDown, scan::ctrlHome, scan::ctrlEnter,
+constexpr std::array<std::uint8_t, 25> extendedKeys{
+    scan::f1,        scan::f1 + 1,  scan::f1 + 2,       scan::f1 + 3,   scan::f1 + 4, scan::f1 + 5, scan::f1 + 6,
+    scan::f1 + 7,    scan::f1 + 8,  scan::f10,          scan::home,     scan::up,     scan::pageUp, scan::left,
+    scan::right,     scan::end,     scan::down,         scan::pageDown, scan::insert, scan::del,    scan::ctrlLeft,
+    scan::ctrlRight, scan::ctrlEnd, scan::ctrlPageDown, scan::ctrlHome,
 };
 
 }  // namespace

@@ -24,10 +24,11 @@ struct Session {
     ScriptedTerminal terminal;
     RecordingPrinterPort port;
     FixedClock clock;
-    Program program{terminal, port, clock, mainMenuTable()};
+    Program program;
     std::optional<int> exitStatus;  // set when the program ended by itself
 
-    explicit Session(bool printerPresent = true) : port(printerPresent) {}
+    explicit Session(bool printerPresent = true, MenuTable menu = mainMenuTable())
+        : port(printerPresent), program(terminal, port, clock, menu) {}
 
     // Keys that answer the title and the two questions: no colour, printer as given.
     static std::string startupKeys(bool colour = false, bool printer = false) {
@@ -48,6 +49,12 @@ struct Session {
     std::string row(int r) const { return terminal.row(r); }
     std::string line(int r) const { return test::line(terminal.screen(), r); }
     std::vector<std::string> lines(int from, int to) const { return test::lines(terminal.screen(), from, to); }
+    // Row 25 holds the function-key line: each key's number at the start of its field.
+    bool keyLineShown() const {
+        for (int key = 1; key <= 10; ++key)
+            if (terminal.screen().at(25, (key - 1) * 8 + 1).ch != '0' + key % 10) return false;
+        return true;
+    }
     // The screen the program showed when it waited for a key stepsBack waits before the last.
     const ScreenImage& shownBefore(size_t stepsBack) const { return terminal.snapshotBack(stepsBack); }
 };

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "printer/printer_port_selection.h"
+
+namespace hr {
+namespace {
+
+std::string sourceFile(const std::string& relative) {
+    std::ifstream in(std::string(HEARTHRECKONER_SOURCE_DIR) + "/" + relative);
+    EXPECT_TRUE(in) << relative;
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string lowered(std::string_view text) {
+    std::string low(text);
+    std::ranges::transform(low, low.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return low;
+}
+
+// The items of the manual page's list of the variable's forms, as they read
+// once the mdoc macros are dropped: ".It Cm file : Ns Ar path" is "file:path".
+std::vector<std::string> manualPageForms(const std::string& page) {
+    std::istringstream lines(page);
+    std::string line;
+    while (std::getline(lines, line) && line != ".It Ev " + std::string(printerSettingName)) {
+    }
+    std::vector<std::string> forms;
+    while (std::getline(lines, line) && line != ".El") {
+        if (!line.starts_with(".It ")) continue;
+        std::istringstream words(line.substr(4));
+        std::string form;
+        for (std::string word; words >> word;) {
+            const bool macro = word.size() >= 2 && std::isupper(static_cast<unsigned char>(word[0])) &&
+                               std::ranges::all_of(word.substr(1), [](unsigned char c) { return std::islower(c); });
+            if (!macro) form += word;
+        }
+        forms.push_back(form);
+    }
+    return forms;
+}
+
+TEST(PrinterSettingDocs, ReadmeShowsEveryFormAndTheirSynopsis) {
+    const std::string readme = sourceFile("README.md");
+    const size_t start = readme.find("\n## The printer\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::string section = readme.substr(start, readme.find("\n## ", start + 1) - start);
+    std::string synopsis = std::string(printerSettingName) + "=";
+    for (const PrinterSettingForm& form : printerSettingForms) {
+        EXPECT_NE(section.find("`" + std::string(form.form) + "`"), std::string::npos) << form.form;
+        synopsis += std::string(&form == printerSettingForms.data() ? "" : " | ") + std::string(form.form);
+    }
+    EXPECT_NE(section.find(synopsis + "\n"), std::string::npos) << synopsis;
+}
+
+TEST(PrinterSettingDocs, ManualPageListsExactlyTheForms) {
+    std::vector<std::string> expected;
+    for (const PrinterSettingForm& form : printerSettingForms) expected.push_back(lowered(form.form));
+    EXPECT_EQ(manualPageForms(sourceFile("doc/hearthreckoner.1.in")), expected);
+}
+
+}  // namespace
+}  // namespace hr
