@@ -22,7 +22,7 @@ wait_for 'MAIN MENU'
 print_long_schedule
 wait_for 'P R O C E S S I N G    C O M P L E T E'
 [ "$(wc -l <"$full")" = 12006 ] || { echo "FAIL: the full schedule has $(wc -l <"$full") lines"; exit 1; }
-# The room taken ahead for the file is given back once the program waits again.
+# Exactly the bytes printed, nothing after them.
 [ "$(tr -cd '\000' <"$full" | wc -c)" = 0 ] || { echo "FAIL: zero bytes left in the printed file"; exit 1; }
 tm kill-server
 
