@@ -44,9 +44,6 @@ public:
     // Submits a form left unfinished; must be called before the program ends.
     void finish() override;
 
-    // The queue in use, empty when unavailable.
-    const std::string& queueName() const { return queue_; }
-
 private:
     PortStatus submit();
     PortStatus exchange();
