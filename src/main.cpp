@@ -17,7 +17,6 @@
 #include "printer/deferred_printer_port.h"
 #include "terminal/tty.h"
 #include "terminal/tty_terminal.h"
-#include "printer/port_resting_terminal.h"
 #include "printer/printer_port_selection.h"
 #include "host/signal_watch.h"
 #include "host/system_clock.h"
@@ -75,8 +74,7 @@ int runOnTerminal(const hr::PortChoice& choice) {
     int status = hr::exit_status::confirmedEnd;
     try {
         hr::SystemClock clock;
-        hr::PortRestingTerminal screen(*terminal, port);
-        hr::Program program(screen, port, clock, hr::mainMenuTable());
+        hr::Program program(*terminal, port, clock, hr::mainMenuTable());
         program.run();
     } catch (const hr::ProgramEnd& end) {
         status = end.exitStatus;

@@ -42,9 +42,9 @@
 
 #include <cups/cups.h>
 
+#include "devices/wait_watch.h"
 #include "printer/modules/cups/cups_printer_port.h"
 #include "printer/printer_port_selection.h"
-#include "devices/wait_watch.h"
 #include "support/checks.h"
 #include "support/pdf_reading.h"
 #include "support/port_places.h"
@@ -348,13 +348,11 @@ private:
     std::string pdfSkipReason_ = "not set up";
 };
 
+// The bytes in one run; the status of the last, or of the one the port did not take.
 PortStatus sendAll(PrinterPort& port, const Bytes& bytes) {
-    PortStatus last;
-    for (const std::uint8_t b : bytes) {
-        last = port.send(b);
-        if (last.timeout || last.ioError) break;
-    }
-    return last;
+    const PortResult result = port.send(bytes);
+    EXPECT_EQ(result.taken == bytes.size(), !result.status.stopped());
+    return result.status;
 }
 
 class CupsPort : public ::testing::Test {
@@ -386,7 +384,7 @@ TEST_F(CupsPort, EachFormIsOneJobOfTheTextItPrints) {
     const Bytes body(first.begin(), first.end() - 1);
     EXPECT_EQ(flags(sendAll(port, body)), "ok");
     EXPECT_EQ(server_->jobCount(), jobsBefore) << "no job before the form-feed line is complete";
-    EXPECT_EQ(flags(port.send(first.back())), "ok");
+    EXPECT_EQ(flags(sendAll(port, {first.back()})), "ok");
     EXPECT_EQ(server_->jobCount(), jobsBefore + 1);
     // The reset prints nothing, and the job ends with the last line of the form.
     EXPECT_EQ(listener().nextJob(30s), bytesOf("LOAN AMORTIZATION\n  1   512.33"));
@@ -436,7 +434,12 @@ TEST_F(CupsPort, QueueStateMapsToPrinterErrorsAndTheFormIsNotQueued) {
         const int jobsBefore = server_->jobCount();
         CupsPrinterPort port(c.queue, 10s);
         ASSERT_TRUE(port.available()) << c.queue;
-        EXPECT_EQ(flags(sendAll(port, form)), c.status) << c.queue;
+        // The form's last byte is refused, and the next form is not taken at all.
+        Bytes twoForms = form;
+        twoForms.insert(twoForms.end(), form.begin(), form.end());
+        const PortResult result = port.send(twoForms);
+        EXPECT_EQ(flags(result.status), c.status) << c.queue;
+        EXPECT_EQ(result.taken, form.size() - 1) << c.queue;
         EXPECT_EQ(server_->jobCount(), jobsBefore) << c.queue;
     }
 }

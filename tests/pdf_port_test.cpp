@@ -111,12 +111,10 @@ protected:
         return openPrinterPort(PortChoice{Kind::pdf, dir.string()}, testPlaces()).port;
     }
 
+    // The bytes in one run; "ok" when the port took them all, else why it stopped.
     static std::string sendAll(PrinterPort& port, const std::string& bytes) {
-        for (const char c : bytes) {
-            const PortStatus status = port.send(static_cast<std::uint8_t>(c));
-            if (status.timeout || status.ioError) return flags(status);
-        }
-        return "ok";
+        const PortResult result = port.send(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        return result.taken == bytes.size() ? "ok" : flags(result.status);
     }
 
     // The files in the directory, oldest name first.

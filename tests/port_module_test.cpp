@@ -30,6 +30,13 @@ TEST(PortModule, SaysWhyWhenTheModuleOrItsLibraryIsNotInstalled) {
     EXPECT_EQ(broken.failure,
               "hearthreckoner-needs-absent.so cannot be loaded: libhr_absent_library.so: cannot open shared object "
               "file: No such file or directory");
+
+    // One left from another version is refused before anything of it is called.
+    const std::string directory = HEARTHRECKONER_TEST_BROKEN_MODULE_DIR;
+    const LoadedPort stale = loadPortModule("stale", {}, {directory});
+    EXPECT_EQ(stale.port, nullptr);
+    EXPECT_EQ(stale.failure,
+              directory + "/hearthreckoner-stale.so is not a printer module of this version of the program");
 }
 
 TEST(PortModule, SelectionTellsTheUserWhichPortIsMissingAndWhy) {

@@ -83,6 +83,51 @@ TEST(PrinterChannel, UnavailablePortRaises68BeforeAnyByte) {
     EXPECT_TRUE(port.bytes().empty());
 }
 
+TEST(PrinterChannel, AnItemsBytesGoToThePortInOneCall) {
+    RecordingPrinterPort port;
+    PrinterChannel printer(port);
+    printer.printText(std::string(85, 'a'));
+    EXPECT_EQ(port.sends(), 1u);
+    EXPECT_EQ(port.text(), std::string(80, 'a') + "\r\n" + std::string(5, 'a'));
+    printer.print(Single(2.5f), zone, Tab{40}).endLine();
+    EXPECT_EQ(port.sends(), 5u);
+    EXPECT_EQ(printer.column(), 0);
+}
+
+// A fault at byte k of an item leaves the column where the bytes before it put it.
+TEST(PrinterChannel, AFaultSetsTheColumnToWhereTheBytesTakenLeftIt) {
+    const std::string b77(77, 'b'), b80(80, 'b'), b82(82, 'b');
+    const struct {
+        const char* name;
+        std::string before, item;
+        size_t failAt;  // in the item, from 1
+        std::string taken;
+        int column;
+    } cases[] = {
+        {"new line's carriage return", "aaaaa", b77, 1, "", 5}, {"new line's line feed", "aaaaa", b77, 2, "\r", 0},
+        {"printable byte", "aaaaa", b77, 5, "\r\nbb", 2},       {"break's carriage return", "", b82, 81, b80, 80},
+        {"break's line feed", "", b82, 82, b80 + "\r", 0},      {"byte after the break", "", b82, 84, b80 + "\r\nb", 1},
+    };
+    for (const auto& c : cases) {
+        RecordingPrinterPort port;
+        PrinterChannel printer(port);
+        printer.printText(c.before);
+        port.failAt(c.before.size() + c.failAt, PortStatus{true, false, false});
+        EXPECT_EQ(raisedCode([&] { printer.printText(c.item); }), errc::deviceTimeout) << c.name;
+        EXPECT_EQ(port.text(), c.before + c.taken) << c.name;
+        EXPECT_EQ(printer.column(), c.column) << c.name;
+    }
+    // A line end whose line feed fails still returned the carriage.
+    RecordingPrinterPort port;
+    port.failAt(4, PortStatus{false, true, true});
+    PrinterChannel printer(port);
+    printer.printText("AB");
+    EXPECT_EQ(raisedCode([&] { printer.endLine(); }), errc::outOfPaper);
+    EXPECT_EQ(printer.column(), 0);
+    printer.printText("C").endLine();
+    EXPECT_EQ(port.text(), "AB\rC\r\n");
+}
+
 TEST(PrinterChannel, TheColumnSurvivesAFailureInTheMiddleOfALine) {
     RecordingPrinterPort port;
     port.failAt(10, PortStatus{true, false, false});

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -23,12 +23,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "devices/wait_watch.h"
 #include "printer/deferred_printer_port.h"
 #include "printer/device_printer_port.h"
 #include "printer/file_printer_port.h"
 #include "printer/no_printer_port.h"
 #include "printer/printer_port_selection.h"
-#include "devices/wait_watch.h"
 #include "support/checks.h"
 #include "support/port_places.h"
 #include "support/small_disk.h"
@@ -44,6 +44,13 @@ using Bytes = std::vector<std::uint8_t>;
 using Kind = PortChoice::Kind;
 
 const Bytes sampleBytes{27, 64, 13, 10, 'A', 0, 14, 255, 12, 13, 10};
+
+// The status of bytes that must all be taken, or of the first that is not.
+std::string sent(PrinterPort& port, const Bytes& bytes) {
+    const PortResult result = port.send(bytes);
+    if (result.taken != bytes.size() && !result.status.stopped()) return "stopped short without a reason";
+    return flags(result.status);
+}
 
 Bytes readAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -145,8 +152,7 @@ TEST(PrinterPortSelection, FileChoiceAppendsToTheFile) {
     const auto port =
         openPrinterPort(std::get<PortChoice>(parsePrinterSetting("file:" + path.string())), testPlaces()).port;
     ASSERT_TRUE(port->available());
-    for (const std::uint8_t b : Bytes{27, 64, 13, 10}) EXPECT_EQ(flags(port->send(b)), "ok");
-    port->atRest();
+    EXPECT_EQ(sent(*port, {27, 64, 13, 10}), "ok");
     EXPECT_EQ(readAll(path), (Bytes{27, 64, 13, 10}));
 }
 
@@ -219,7 +225,7 @@ TEST(PrinterPortSelection, ThePortIsOpenedAtTheFirstUseOnlyAndOnce) {
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(std::filesystem::exists(path));
     ASSERT_TRUE(port.available());
-    for (const std::uint8_t b : Bytes{27, 64}) EXPECT_EQ(flags(port.send(b)), "ok");
+    EXPECT_EQ(sent(port, {27, 64}), "ok");
     port.finish();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(readAll(path), (Bytes{27, 64}));
@@ -227,58 +233,34 @@ TEST(PrinterPortSelection, ThePortIsOpenedAtTheFirstUseOnlyAndOnce) {
 
 // --- file: ---
 
-// The file up to its first n bytes; the rest, while a stretch is printed, is
-// room reserved ahead and must be zero.
-Bytes printedPart(const std::filesystem::path& path, std::size_t n) {
-    Bytes all = readAll(path);
-    if (all.size() < n ||
-        std::any_of(all.begin() + static_cast<std::ptrdiff_t>(n), all.end(), [](auto b) { return b; }))
-        return all;
-    all.resize(n);
-    return all;
-}
-
-TEST(PrinterPortFile, AppendsEachByteExactlyAsItIsSent) {
+TEST(PrinterPortFile, AppendsTheBytesExactlyAsSentWhateverElseHappensToTheFile) {
     TempDir dir;
     const auto path = dir.path / "out.prn";
     std::ofstream(path) << "old";
     FilePrinterPort port(path.string());
     ASSERT_TRUE(port.available());
     Bytes expected{'o', 'l', 'd'};
-    // Two stretches, the second longer than the room reserved at a time.
-    for (const std::size_t length : {sampleBytes.size(), 2 * static_cast<std::size_t>(MappedAppend::room) + 7}) {
-        for (std::size_t i = 0; i < length; ++i) {
-            const std::uint8_t b = sampleBytes[i % sampleBytes.size()];
-            ASSERT_EQ(flags(port.send(b)), "ok");
-            expected.push_back(b);
-            // In the file before the next byte is formed.
-            if (length < 100 || i % 4099 == 0) {
-                ASSERT_EQ(printedPart(path, expected.size()), expected) << i;
-            }
-        }
-        port.atRest();
+    // In the file as soon as they are taken, a long run as well as a short one.
+    Bytes longRun;
+    for (std::size_t i = 0; i < 200'000; ++i) longRun.push_back(sampleBytes[i % sampleBytes.size()]);
+    for (const Bytes& bytes : {sampleBytes, longRun, Bytes{'Z'}}) {
+        const PortResult result = port.send(bytes);
+        ASSERT_EQ(flags(result.status), "ok");
+        ASSERT_EQ(result.taken, bytes.size());
+        expected.insert(expected.end(), bytes.begin(), bytes.end());
         ASSERT_EQ(readAll(path), expected);
     }
     // What another program appended meanwhile stays, and the port goes on after it.
     std::ofstream(path, std::ios::app) << "more";
+    EXPECT_EQ(sent(port, {'X'}), "ok");
     expected.insert(expected.end(), {'m', 'o', 'r', 'e', 'X'});
-    EXPECT_EQ(flags(port.send('X')), "ok");
-    port.finish();
     EXPECT_EQ(readAll(path), expected);
-}
-
-TEST(PrinterPortFile, TwoPortsOnOneFileTakeTurnsLikeABusyPrinter) {
-    TempDir dir;
-    const auto path = dir.path / "shared.prn";
-    FilePrinterPort first(path.string());
-    FilePrinterPort second(path.string(), 30ms);
-    EXPECT_EQ(flags(first.send('A')), "ok");
-    EXPECT_EQ(flags(second.send('B')), "timeout");
-    EXPECT_EQ(flags(first.send('C')), "ok");
-    first.atRest();
-    EXPECT_EQ(flags(second.send('D')), "ok");
-    second.atRest();
-    EXPECT_EQ(readAll(path), (Bytes{'A', 'C', 'D'}));
+    // Emptied in the middle of a form: the form goes on at the new end, with nothing before it.
+    std::filesystem::resize_file(path, 0);
+    EXPECT_EQ(sent(port, sampleBytes), "ok");
+    EXPECT_EQ(readAll(path), sampleBytes);
+    port.finish();
+    EXPECT_EQ(readAll(path), sampleBytes);
 }
 
 // Runs body in a child process and gives its exit status, -1 when it did not end normally.
@@ -291,8 +273,8 @@ int inChild(Body body) {
     return WEXITSTATUS(status);
 }
 
-// Sends bytes until one fails; the count sent, the failure, and whether the
-// file then holds exactly the bytes sent.
+// Sends runs of 100 bytes until one stops; the count taken, the failure, and
+// whether the file then holds exactly the bytes taken.
 struct FirstFailure {
     std::size_t sent = 0;
     std::string status;
@@ -302,19 +284,21 @@ struct FirstFailure {
 FirstFailure sendUntilFailure(const std::filesystem::path& path, std::size_t most) {
     FilePrinterPort port(path.string());
     FirstFailure got;
-    Bytes sent;
-    for (; got.sent < most; ++got.sent) {
-        const auto b = static_cast<std::uint8_t>('a' + got.sent % 26);
-        got.status = flags(port.send(b));
-        if (got.status != "ok") break;
-        sent.push_back(b);
+    Bytes taken;
+    while (got.sent < most) {
+        Bytes run;
+        for (std::size_t i = 0; i < 100; ++i) run.push_back(static_cast<std::uint8_t>('a' + (got.sent + i) % 26));
+        const PortResult result = port.send(run);
+        got.sent += result.taken;
+        got.status = flags(result.status);
+        taken.insert(taken.end(), run.begin(), run.begin() + static_cast<std::ptrdiff_t>(result.taken));
+        if (result.taken < run.size()) break;
     }
-    port.atRest();
-    got.fileExact = readAll(path) == sent;
+    got.fileExact = readAll(path) == taken;
     return got;
 }
 
-// The failing byte is the one that does not fit, as with a write per byte:
+// The failing byte is the one that does not fit, in the middle of a run:
 // a full disk is out of paper, a file size limit a fault.
 TEST(PrinterPortFile, TheByteThatDoesNotFitIsTheOneThatFails) {
     TempDir dir;
@@ -338,7 +322,7 @@ TEST(PrinterPortFile, TheByteThatDoesNotFitIsTheOneThatFails) {
 TEST(PrinterPortFile, FullDiskIsPaperOutAndOtherFailuresAreFaults) {
     FilePrinterPort full("/dev/full");
     ASSERT_TRUE(full.available());
-    EXPECT_EQ(flags(full.send('A')), "ioError paperOut");
+    EXPECT_EQ(sent(full, {'A'}), "ioError paperOut");
 
     // A pipe whose reader has gone: a fault, and the program lives on.
     TempDir dir;
@@ -347,9 +331,9 @@ TEST(PrinterPortFile, FullDiskIsPaperOutAndOtherFailuresAreFaults) {
     ASSERT_GE(reader, 0);
     FilePrinterPort pipe(fifo.string());
     ASSERT_TRUE(pipe.available());
-    EXPECT_EQ(flags(pipe.send('A')), "ok");
+    EXPECT_EQ(sent(pipe, {'A'}), "ok");
     ::close(reader);
-    EXPECT_EQ(flags(pipe.send('B')), "ioError");
+    EXPECT_EQ(sent(pipe, {'B'}), "ioError");
 }
 
 TEST(PrinterPortFile, PipeWithoutReaderIsUnavailableRatherThanAHang) {
@@ -384,7 +368,7 @@ TEST(PrinterPortDevice, CharacterDeviceWithoutPrinterResetTakesTheBytesUnchanged
     ASSERT_FALSE(tty.slave.empty());
     DevicePrinterPort port(tty.slave, 1s);
     ASSERT_TRUE(port.available());
-    for (const std::uint8_t b : sampleBytes) EXPECT_EQ(flags(port.send(b)), "ok");
+    EXPECT_EQ(sent(port, sampleBytes), "ok");
     Bytes got;
     for (int i = 0; i < 100 && got.size() < sampleBytes.size(); ++i) {
         const Bytes more = drain(tty.master);
@@ -401,7 +385,7 @@ TEST(PrinterPortDevice, PipeWithAReaderGetsTheBytes) {
     ASSERT_GE(reader, 0);
     DevicePrinterPort port(fifo.string(), 1s);
     ASSERT_TRUE(port.available());
-    for (const std::uint8_t b : sampleBytes) EXPECT_EQ(flags(port.send(b)), "ok");
+    EXPECT_EQ(sent(port, sampleBytes), "ok");
     EXPECT_EQ(drain(reader), sampleBytes);
     ::close(reader);
 }
@@ -409,14 +393,14 @@ TEST(PrinterPortDevice, PipeWithAReaderGetsTheBytes) {
 TEST(PrinterPortDevice, WriteFailuresMapToPaperOutOrFault) {
     DevicePrinterPort full("/dev/full", 50ms);
     ASSERT_TRUE(full.available());
-    EXPECT_EQ(flags(full.send('A')), "ioError paperOut");
+    EXPECT_EQ(sent(full, {'A'}), "ioError paperOut");
 
     PseudoTerminal tty;
     ASSERT_FALSE(tty.slave.empty());
     DevicePrinterPort hungUp(tty.slave, 50ms);
     ASSERT_TRUE(hungUp.available());
     tty.closeMaster();
-    EXPECT_EQ(flags(hungUp.send('A')), "ioError");
+    EXPECT_EQ(sent(hungUp, {'A'}), "ioError");
 
     TempDir dir;
     const auto fifo = dir.fifo("lp");
@@ -425,7 +409,7 @@ TEST(PrinterPortDevice, WriteFailuresMapToPaperOutOrFault) {
     DevicePrinterPort pipe(fifo.string(), 50ms);
     ASSERT_TRUE(pipe.available());
     ::close(reader);
-    EXPECT_EQ(flags(pipe.send('A')), "ioError");
+    EXPECT_EQ(sent(pipe, {'A'}), "ioError");
 }
 
 // --- waiting for a byte ---
@@ -459,14 +443,34 @@ TEST(PrinterPortWait, APipeThatStopsTakingBytesTimesOutWithinTheWait) {
         ASSERT_GE(pipe.reader, 0);
         const auto port = portOn(kind, pipe.path, 50ms);
         ASSERT_TRUE(port->available());
-        PortStatus status;
-        std::size_t taken = 0;
-        while (flags(status = port->send('x')) == "ok" && taken < (1u << 20)) ++taken;
-        EXPECT_EQ(flags(status), "timeout") << (kind == Kind::file ? "file:" : "device:");
-        EXPECT_GT(taken, 0u);
+        const PortResult result = port->send(Bytes(1u << 20, 'x'));
+        EXPECT_EQ(flags(result.status), "timeout") << (kind == Kind::file ? "file:" : "device:");
+        EXPECT_GT(result.taken, 0u);
+        EXPECT_LT(result.taken, 1u << 20);
         // Once the reader catches up, bytes flow again.
-        EXPECT_EQ(drain(pipe.reader).size(), taken);
-        EXPECT_EQ(flags(port->send('y')), "ok");
+        EXPECT_EQ(drain(pipe.reader).size(), result.taken);
+        EXPECT_EQ(sent(*port, {'y'}), "ok");
+    }
+}
+
+TEST(PrinterPortWait, TheWaitIsForTheNextByteAndEachByteTakenStartsItAfresh) {
+    for (const Kind kind : {Kind::file, Kind::device}) {
+        StalledPipe pipe;
+        ASSERT_GE(pipe.reader, 0);
+        const auto port = portOn(kind, pipe.path, 500ms);
+        ASSERT_TRUE(port->available());
+        // A slow printer: a page every 150 ms, six pages in all, longer than the wait.
+        std::size_t read = 0;
+        std::thread printer([&] {
+            for (int page = 0; page < 6; ++page) {
+                std::this_thread::sleep_for(150ms);
+                read += drain(pipe.reader).size();
+            }
+        });
+        const Bytes form(6 * 4096, 'x');
+        EXPECT_EQ(sent(*port, form), "ok") << (kind == Kind::file ? "file:" : "device:");
+        printer.join();
+        EXPECT_EQ(read + drain(pipe.reader).size(), form.size());
     }
 }
 
@@ -503,7 +507,7 @@ TEST(PrinterPortWait, TheWatchEndsTheWaitLongBeforeTheTimeOut) {
         ASSERT_TRUE(port->available());
         pipe.fill();
         const auto start = Clock::now();
-        EXPECT_THROW(port->send('x'), Interrupted) << (kind == Kind::file ? "file:" : "device:");
+        EXPECT_THROW(port->send(Bytes{'x'}), Interrupted) << (kind == Kind::file ? "file:" : "device:");
         // Woken by the watch's descriptor, not by the end of the wait.
         EXPECT_LT(Clock::now() - start, 10s);
         EXPECT_EQ(watch.checks, 2);

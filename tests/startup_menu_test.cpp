@@ -119,7 +119,7 @@ TEST(MainMenu, ABreakTypedDuringThePauseIsReadBeforeTheKeysTypedAheadOfIt) {
 class BrokenWaitPort : public PrinterPort {
 public:
     bool available() const override { return true; }
-    PortStatus send(std::uint8_t) override { throw BreakDuringWait{}; }
+    PortResult send(std::span<const std::uint8_t>) override { throw BreakDuringWait{}; }
 };
 
 TEST(Startup, ABreakWhileThePrinterTakesNoByteEndsTheProgramWithBreak) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -93,7 +94,9 @@ protected:
         fs::create_directory(dir);
         auto port = openPrinterPort(PortChoice{PortChoice::Kind::pdf, dir.string()}, testPlaces()).port;
         EXPECT_TRUE(port->available());
-        for (const char c : bytes) EXPECT_EQ(port->send(static_cast<std::uint8_t>(c)), PortStatus{});
+        const PortResult result = port->send(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        EXPECT_EQ(result.taken, bytes.size());
+        EXPECT_EQ(result.status, PortStatus{});
         port->finish();
         std::vector<fs::path> made(fs::directory_iterator(dir), fs::directory_iterator{});
         EXPECT_EQ(made.size(), 1u);

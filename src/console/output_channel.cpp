@@ -17,6 +17,7 @@ OutputChannel& OutputChannel::printText(std::string_view text) {
     int col = column();
     if (static_cast<int>(text.size()) > width - col && col != 0) sendNewLine();
     sendText(text);
+    afterItem();
     return *this;
 }
 
@@ -26,12 +27,14 @@ OutputChannel& OutputChannel::printNumber(Single value) {
     int col = column();
     if (static_cast<int>(t.size()) > width - col && col != 0) sendNewLine();
     sendText(t);
+    afterItem();
     return *this;
 }
 
 OutputChannel& OutputChannel::printUsing(std::string_view mask, Single value) {
     beforeItem();
     sendText(formatUsing(mask, value));
+    afterItem();
     return *this;
 }
 
@@ -41,9 +44,10 @@ OutputChannel& OutputChannel::nextZone() {
     int s = zoneWidth - (c % zoneWidth);
     if (s + zoneWidth > width - c && c != 0) {
         sendNewLine();
-        return *this;
+    } else {
+        for (int i = 0; i < s; ++i) sendChar(' ');
     }
-    for (int i = 0; i < s; ++i) sendChar(' ');
+    afterItem();
     return *this;
 }
 
@@ -52,12 +56,14 @@ OutputChannel& OutputChannel::tabTo(int column1) {
     int target = column1 - 1 < 0 ? 0 : (column1 - 1) % width;
     if (column() > target) sendNewLine();
     for (int i = column(); i < target; ++i) sendChar(' ');
+    afterItem();
     return *this;
 }
 
 OutputChannel& OutputChannel::endLine() {
     beforeItem();
     sendNewLine();
+    afterItem();
     return *this;
 }
 

@@ -59,6 +59,8 @@ protected:
     virtual void sendNewLine() = 0;
     // Called before each item; a device that cannot take output raises here.
     virtual void beforeItem() {}
+    // Called once an item's characters are all sent; a device that gathers them hands them on here.
+    virtual void afterItem() {}
 
 private:
     void sendText(std::string_view text);

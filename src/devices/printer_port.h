@@ -1,31 +1,43 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace hr {
 
-// How long a printer may take over one byte before it counts as a time-out.
+// The longest a printer may take to accept its next byte before it counts as
+// a time-out; every byte it takes starts the wait afresh.
 inline constexpr std::chrono::milliseconds byteWait{10'000};
 
-// What a port learned about the byte it was just given.
+// What a port learned about a byte it was given.
 struct PortStatus {
     bool timeout = false;
     bool ioError = false;
     bool paperOut = false;
+    // The printer did not take the byte. Paper out alone does not stop it.
+    bool stopped() const { return timeout || ioError; }
     friend bool operator==(const PortStatus&, const PortStatus&) = default;
 };
 
-// The first printer port: one byte at a time, each answered with a status.
+// How far a port got with the bytes it was given.
+struct PortResult {
+    std::size_t taken = 0;  // the bytes the printer took, from the first
+    PortStatus status;      // of the byte after them when it stopped, else of the last
+};
+
+// The first printer port. It takes bytes in runs so that a printed item
+// costs one call, and tells how many went before one was refused, so that a
+// fault is still reported at its byte.
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
     // False when there is no printer to reach for the whole run.
     virtual bool available() const = 0;
-    // Hands one byte to the printer and tells how it went.
-    virtual PortStatus send(std::uint8_t byte) = 0;
-    // The program waits for the user, and nothing is printed meanwhile.
-    virtual void atRest() {}
+    // Hands the bytes to the printer in order. It stops at the first byte the
+    // printer does not take, and says why in the status.
+    virtual PortResult send(std::span<const std::uint8_t> bytes) = 0;
     // The program is ending: anything the port still holds goes to the printer.
     virtual void finish() {}
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "devices/printer_port.h"
@@ -17,11 +18,8 @@ public:
     explicit DeferredPrinterPort(Opener open) : open_(std::move(open)) {}
 
     bool available() const override { return port().available(); }
-    PortStatus send(std::uint8_t byte) override { return port().send(byte); }
+    PortResult send(std::span<const std::uint8_t> bytes) override { return port().send(bytes); }
     // A port never opened holds nothing.
-    void atRest() override {
-        if (port_) port_->atRest();
-    }
     void finish() override {
         if (port_) port_->finish();
     }

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "printer/timed_write.h"
+
 namespace hr {
 
 namespace {
@@ -39,15 +41,15 @@ DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milli
     fd_ = std::move(fd);
 }
 
-PortStatus DevicePrinterPort::send(std::uint8_t byte) {
-    if (!fd_.valid()) return {.timeout = false, .ioError = true, .paperOut = false};
-    const TimedWrite written = writeWithin(fd_.get(), byte, pipeGuard_, wait_, watch_);
+PortResult DevicePrinterPort::send(std::span<const std::uint8_t> bytes) {
+    if (!fd_.valid()) return {0, {.timeout = false, .ioError = true, .paperOut = false}};
+    const TimedWrite written = writeWithin(fd_.get(), bytes, pipeGuard_, wait_, watch_);
     switch (written.result) {
-        case TimedWrite::Result::sent: return {};
-        case TimedWrite::Result::timedOut: return timedOut();
+        case TimedWrite::Result::sent: return {written.written, {}};
+        case TimedWrite::Result::timedOut: return {written.written, timedOut()};
         case TimedWrite::Result::failed: break;
     }
-    return writeFailed(written.error);
+    return {written.written, writeFailed(written.error)};
 }
 
 PortStatus DevicePrinterPort::timedOut() {

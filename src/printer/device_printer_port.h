@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
-#include "host/posix_fd.h"
 #include "devices/printer_port.h"
+#include "devices/wait_watch.h"
+#include "host/posix_fd.h"
 
 namespace hr {
 
@@ -18,7 +20,7 @@ bool characterDeviceExists(const std::string& path);
 // and reset once; anything else (a plain file, a missing path, a pipe nobody
 // reads) leaves the port unavailable: file: is the form for files.
 //
-// Each byte waits at most `wait` for the device to take it, and the wait ends
+// The device may take at most `wait` over each next byte, and the wait ends
 // early as the watch says (a signal, a break typed). The device's line
 // status is asked for when a byte fails, to tell paper out and fault from a
 // plain time-out; a device that has no status never reports those.
@@ -28,7 +30,7 @@ public:
                                WaitWatch* watch = nullptr);
 
     bool available() const override { return fd_.valid(); }
-    PortStatus send(std::uint8_t byte) override;
+    PortResult send(std::span<const std::uint8_t> bytes) override;
 
 private:
     PortStatus timedOut();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "devices/printer_port.h"
 
 namespace hr {
@@ -8,8 +11,10 @@ namespace hr {
 class NoPrinterPort : public PrinterPort {
 public:
     bool available() const override { return false; }
-    // The channel never sends to an unavailable port; a byte that does arrive went nowhere.
-    PortStatus send(std::uint8_t) override { return {.timeout = false, .ioError = true, .paperOut = false}; }
+    // The channel never sends to an unavailable port; bytes that do arrive go nowhere.
+    PortResult send(std::span<const std::uint8_t>) override {
+        return {0, {.timeout = false, .ioError = true, .paperOut = false}};
+    }
 };
 
 }  // namespace hr

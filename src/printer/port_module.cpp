@@ -50,7 +50,7 @@ LoadedPort loadPortModule(std::string_view name, const PortModuleRequest& reques
         if (::access(path.c_str(), F_OK) != 0) continue;
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) return {nullptr, file + " cannot be loaded: " + loadError(path)};
-        using Entry = decltype(&hearthreckoner_printer_port_v1);
+        using Entry = decltype(&HEARTHRECKONER_PORT_ENTRY);
         const auto entry = reinterpret_cast<Entry>(::dlsym(module, portModuleEntryName));
         if (!entry) return {nullptr, path + " is not a printer module of this version of the program"};
         std::unique_ptr<PrinterPort> port(entry(request));

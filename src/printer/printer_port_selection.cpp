@@ -82,7 +82,7 @@ OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, W
         case Kind::file: return {std::make_unique<FilePrinterPort>(choice.target, byteWait, watch), {}};
         case Kind::device: return {std::make_unique<DevicePrinterPort>(choice.target, byteWait, watch), {}};
         case Kind::cups: return fromModule("cups", "the spooler port", {choice.target, false, watch});
-        case Kind::pdf: return fromModule("pdf", "the PDF port", {choice.target, false});
+        case Kind::pdf: return fromModule("pdf", "the PDF port", {choice.target, false, watch});
         case Kind::none: return {std::make_unique<NoPrinterPort>(), {}};
         case Kind::automatic: break;
     }
@@ -90,11 +90,11 @@ OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, W
         if (characterDeviceExists(path)) return {std::make_unique<DevicePrinterPort>(path, byteWait, watch), {}};
     }
     // A fallback whose module is missing is passed over quietly, unless none works.
-    OpenedPort spooler = fromModule("cups", "the spooler port", {{}, false, watch});
+    OpenedPort spooler = fromModule("cups", "the spooler port", {{}, true, watch});
     if (spooler.port->available()) return spooler;
     std::string missing = spooler.notice;
     if (!places.pdfDirectory.empty()) {
-        OpenedPort pdf = fromModule("pdf", "the PDF port", {places.pdfDirectory, true});
+        OpenedPort pdf = fromModule("pdf", "the PDF port", {places.pdfDirectory, true, watch});
         if (pdf.port->available()) return pdf;
         if (!pdf.notice.empty()) missing += (missing.empty() ? "" : "; ") + pdf.notice;
     }

@@ -83,3 +83,23 @@ expect_modes_kept() {
     save_modes "$1"
     cmp -s "$WORKDIR/before" "$WORKDIR/$1" || { echo "FAIL: terminal modes changed ($1)" >&2; exit 1; }
 }
+
+# A shell whose printer is file:PATH, and the program started in it up to the main menu.
+start_with_file_printer() {
+    start_shell "HEARTHRECKONER_PRINTER=file:$1"
+    start_program n y
+    keys Enter
+    wait_for 'MAIN MENU'
+}
+
+# From the main menu, an amortization schedule of 12000 periods of a loan without interest,
+# far more than a pipe holds (a form of about a megabyte), started printing.
+print_long_schedule() {
+    keys F6
+    wait_for 'ENTER INITIAL DEBT \?'
+    keys 12000 Enter 0 Enter 1000 Enter
+    wait_for 'YOUR PAYMENT WOULD BE:   1 *$'
+    keys F1
+    wait_for 'BEGIN PRINTING'
+    keys Enter
+}

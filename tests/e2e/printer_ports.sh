@@ -2,10 +2,7 @@
 # A Y to the printer question resets a file printer; with no printer it shows the message.
 source "$(dirname "$0")/lib.bash"
 out="$WORKDIR/out.prn"
-start_shell "HEARTHRECKONER_PRINTER=file:$out"
-start_program n y
-keys Enter
-wait_for 'MAIN MENU'
+start_with_file_printer "$out"
 [ "$(od -An -tu1 "$out" | tr -s ' ')" = " 27 64 13 10" ] || { echo "FAIL: printer bytes: $(od -An -tu1 "$out")"; exit 1; }
 keys C-c
 wait_for '^RC=130'
@@ -30,10 +27,7 @@ libraries_of_program() {
 }
 
 SOCKET="$SOCKET-file"
-start_shell "HEARTHRECKONER_PRINTER=file:$WORKDIR/loads.prn"
-start_program n y
-keys Enter
-wait_for 'MAIN MENU'
+start_with_file_printer "$WORKDIR/loads.prn"
 [ -z "$(libraries_of_program)" ] || { echo "FAIL: a file printer loaded $(libraries_of_program)"; exit 1; }
 keys C-c
 wait_for '^RC=130'

@@ -3,26 +3,12 @@
 # typed while the printer holds it back stops it after the period being printed.
 source "$(dirname "$0")/lib.bash"
 
-# 12000 periods of a loan without interest, far more than a pipe holds.
-print_long_schedule() {
-    keys F6
-    wait_for 'ENTER INITIAL DEBT \?'
-    keys 12000 Enter 0 Enter 1000 Enter
-    wait_for 'YOUR PAYMENT WOULD BE:   1 *$'
-    keys F1
-    wait_for 'BEGIN PRINTING'
-    keys Enter
-}
-
 full="$WORKDIR/full.prn"
-start_shell "HEARTHRECKONER_PRINTER=file:$full"
-start_program n y
-keys Enter
-wait_for 'MAIN MENU'
+start_with_file_printer "$full"
 print_long_schedule
 wait_for 'P R O C E S S I N G    C O M P L E T E'
 [ "$(wc -l <"$full")" = 12006 ] || { echo "FAIL: the full schedule has $(wc -l <"$full") lines"; exit 1; }
-# The room taken ahead for the file is given back once the program waits again.
+# Exactly the bytes printed, nothing after them.
 [ "$(tr -cd '\000' <"$full" | wc -c)" = 0 ] || { echo "FAIL: zero bytes left in the printed file"; exit 1; }
 tm kill-server
 

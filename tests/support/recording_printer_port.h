@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,22 @@ public:
     }
 
     bool available() const override { return present_; }
-    PortStatus send(std::uint8_t byte) override {
-        ++offered_;
-        if (failAt_ != 0 && offered_ == failAt_) return failStatus_;
-        bytes_.push_back(byte);
-        return {};
+    PortResult send(std::span<const std::uint8_t> bytes) override {
+        ++sends_;
+        PortStatus last;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            last = ++offered_ == failAt_ ? failStatus_ : PortStatus{};
+            if (last.stopped()) return {i, last};
+            bytes_.push_back(bytes[i]);  // paper out alone: taken all the same
+        }
+        return {bytes.size(), last};
     }
     void finish() override { finished_ = true; }
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
+    // The calls made to send.
+    size_t sends() const { return sends_; }
     bool finished() const { return finished_; }
 
 private:
@@ -37,6 +44,7 @@ private:
     size_t failAt_ = 0;
     PortStatus failStatus_;
     size_t offered_ = 0;
+    size_t sends_ = 0;
     std::vector<std::uint8_t> bytes_;
     bool finished_ = false;
 };

@@ -6,7 +6,7 @@
 #include "printer/modules/cups/cups_printer_port.h"
 #include "printer/modules/module_abi.h"
 
-extern "C" hr::PrinterPort* hearthreckoner_printer_port_v1(const hr::PortModuleRequest& request) {
+extern "C" hr::PrinterPort* HEARTHRECKONER_PORT_ENTRY(const hr::PortModuleRequest& request) {
     try {
         return new hr::CupsPrinterPort(request.target.empty() ? std::nullopt : std::optional(request.target),
                                        hr::CupsPrinterPort::defaultWait, request.watch);

@@ -11,9 +11,10 @@
 
 #include <cups/cups.h>
 
+#include "printer/modules/cups/spooler_text.h"
+#include "printer/modules/pages/form_collection.h"
 #include "printer/modules/pages/form_placement.h"
 #include "printer/modules/pages/printed_pages.h"
-#include "printer/modules/cups/spooler_text.h"
 
 namespace hr {
 
@@ -198,13 +199,9 @@ CupsPrinterPort::CupsPrinterPort(const std::optional<std::string>& queue, std::c
     cupsFreeDests(dest ? 1 : 0, dest);
 }
 
-PortStatus CupsPrinterPort::send(std::uint8_t byte) {
-    if (queue_.empty()) return faultStatus;
-    pending_.push_back(byte);
-    if (!pages::closesForm(pending_)) return okStatus;
-    const PortStatus status = submit();
-    pending_.clear();
-    return status;
+PortResult CupsPrinterPort::send(std::span<const std::uint8_t> bytes) {
+    if (queue_.empty()) return {0, faultStatus};
+    return pages::collectForms(pending_, bytes, [this] { return submit(); });
 }
 
 void CupsPrinterPort::finish() {

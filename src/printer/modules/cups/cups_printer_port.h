@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,9 @@ public:
                              WaitWatch* watch = nullptr);
 
     bool available() const override { return !queue_.empty(); }
-    PortStatus send(std::uint8_t byte) override;
+    PortResult send(std::span<const std::uint8_t> bytes) override;
     // Submits a form left unfinished; must be called before the program ends.
     void finish() override;
-
-    // The queue in use, empty when unavailable.
-    const std::string& queueName() const { return queue_; }
 
 private:
     PortStatus submit();

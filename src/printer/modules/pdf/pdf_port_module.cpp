@@ -4,9 +4,10 @@
 #include "printer/modules/module_abi.h"
 #include "printer/modules/pdf/pdf_printer_port.h"
 
-extern "C" hr::PrinterPort* hearthreckoner_printer_port_v1(const hr::PortModuleRequest& request) {
+extern "C" hr::PrinterPort* HEARTHRECKONER_PORT_ENTRY(const hr::PortModuleRequest& request) {
     try {
-        return new hr::PdfPrinterPort(request.target, request.makeTarget);
+        // The program's own folder is made at the first form; one the user names must be there.
+        return new hr::PdfPrinterPort(request.target, request.chosenByDefault);
     } catch (...) {
         return nullptr;
     }

@@ -8,9 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "printer/modules/pages/form_collection.h"
+#include "printer/modules/pages/printed_pages.h"
 #include "printer/modules/pdf/monospace_fonts.h"
 #include "printer/modules/pdf/pdf_form_writer.h"
-#include "printer/modules/pages/printed_pages.h"
 #include "printer/modules/pdf/system_paper.h"
 
 namespace hr {
@@ -81,13 +82,9 @@ PdfPrinterPort::PdfPrinterPort(std::string directory, bool makeDirectory)
 
 PdfPrinterPort::~PdfPrinterPort() = default;
 
-PortStatus PdfPrinterPort::send(std::uint8_t byte) {
-    if (!available_) return faultStatus;
-    pending_.push_back(byte);
-    if (!pages::closesForm(pending_)) return {};
-    const PortStatus status = writeForm();
-    pending_.clear();
-    return status;
+PortResult PdfPrinterPort::send(std::span<const std::uint8_t> bytes) {
+    if (!available_) return {0, faultStatus};
+    return pages::collectForms(pending_, bytes, [this] { return writeForm(); });
 }
 
 void PdfPrinterPort::finish() {

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "printer/modules/pages/form_placement.h"
 #include "devices/printer_port.h"
+#include "printer/modules/pages/form_placement.h"
 
 namespace hr::pages {
 class MonospaceFonts;
@@ -32,7 +33,7 @@ public:
     ~PdfPrinterPort() override;
 
     bool available() const override { return available_; }
-    PortStatus send(std::uint8_t byte) override;
+    PortResult send(std::span<const std::uint8_t> bytes) override;
     // Writes a form left unfinished.
     void finish() override;
 
