@@ -1,6 +1,5 @@
 #include "host/signal_watch.h"
 
-#include <fcntl.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -8,18 +7,13 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
-#include <optional>
-#include <string_view>
 #include <system_error>
 
 #include "common/exit_status.h"
 #include "common/program_end.h"
-#include "host/posix_fd.h"
 
 namespace hr {
 
@@ -62,35 +56,13 @@ void restoreAndDie(int signo) {
     ::raise(signo);
 }
 
-// The signals ignored now, bit N-1 for signal N, as the kernel lists them:
-// one read instead of a query for each of some fifty signals at every start.
-std::optional<std::uint64_t> ignoredSignals() {
-    const UniqueFd status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
-    if (!status.valid()) return std::nullopt;
-    char text[8192];
-    std::size_t length = 0;
-    for (ssize_t n; length < sizeof text && (n = ::read(status.get(), text + length, sizeof text - length)) > 0;)
-        length += static_cast<std::size_t>(n);
-    const std::string_view all(text, length);
-    constexpr std::string_view field = "\nSigIgn:\t";
-    const std::size_t at = all.find(field);
-    if (at == std::string_view::npos) return std::nullopt;
-    const char* digits = all.data() + at + field.size();
-    std::uint64_t mask = 0;
-    const auto [end, error] = std::from_chars(digits, all.data() + all.size(), mask, 16);
-    if (error != std::errc{} || end - digits != 16) return std::nullopt;
-    return mask;
-}
-
 }  // namespace
 
 SignalWatch::SignalWatch() {
     // A held signal keeps its disposition: blocked, it only ever waits to be
     // read. One ignored when we started (nohup, a background job) is not
     // held, so it stays ignored.
-    const std::optional<std::uint64_t> ignored = ignoredSignals();
-    const auto wasIgnored = [&ignored](int signo) {
-        if (ignored && signo <= 64) return ((*ignored >> (signo - 1)) & 1) != 0;
+    const auto wasIgnored = [](int signo) {
         struct sigaction now {};
         return ::sigaction(signo, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
     };

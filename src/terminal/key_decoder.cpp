@@ -1,8 +1,9 @@
 #include "terminal/key_decoder.h"
 
-#include <array>
 #include <cwchar>
 #include <utility>
+
+#include "text/utf8.h"
 
 namespace hr {
 namespace {
@@ -36,14 +37,6 @@ Control controlSequence(std::string_view bytes) {
     while (at < bytes.size() && within(bytes[at], 0x20, 0x2F)) ++at;
     if (at == bytes.size()) return at < longestControlSequence ? Control{Form::partial} : Control{};
     return within(bytes[at], 0x40, 0x7E) ? Control{Form::complete, at + 1} : Control{};
-}
-
-// The length of the UTF-8 form a lead byte starts; 0 for a byte no form starts with.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
 }
 
 }  // namespace
@@ -85,19 +78,11 @@ std::optional<TypedKey> KeyDecoder::character(bool noMoreComing) {
         if (length == static_cast<std::size_t>(-1) || length == 0) return take(1, std::nullopt);
         return take(length, detail::keyFromCharacter(static_cast<char32_t>(wide)));
     }
-    const std::size_t length = utf8Length(lead);
-    if (length == 0) return take(1, std::nullopt);
-    std::size_t have = 1;
-    while (have < length && have < bytes.size() && within(bytes[have], 0x80, 0xBF)) ++have;
-    if (have < length) {
-        if (have == bytes.size() && !noMoreComing) return std::nullopt;
-        return take(have, std::nullopt);
-    }
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-    constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
-    const bool valid = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    return take(length, valid ? detail::keyFromCharacter(code) : std::nullopt);
+    using Kind = utf8::Decoded::Kind;
+    const utf8::Decoded decoded = utf8::decode(bytes);
+    if (decoded.kind == Kind::incomplete && !noMoreComing) return std::nullopt;
+    if (decoded.kind == Kind::character) return take(decoded.length, detail::keyFromCharacter(decoded.code));
+    return take(decoded.length, std::nullopt);
 }
 
 TypedKey KeyDecoder::take(std::size_t length, std::optional<KeyEvent> key) {

@@ -109,44 +109,8 @@ std::vector<detail::KeySequence> TerminfoEntry::keys() const {
 }
 
 std::string withParameters(const std::string& capability, int first, int second) {
-    if (auto plain = detail::plainParameters(capability, first, second)) return std::move(*plain);
-    return detail::terminfoParameters(capability, first, second);
-}
-
-namespace detail {
-
-std::optional<std::string> plainParameters(std::string_view capability, int first, int second) {
-    std::string filled;
-    int parameters[2] = {first, second};
-    for (std::size_t at = 0; at < capability.size(); ++at) {
-        const char c = capability[at];
-        if (c != '%') {
-            filled += c;
-            continue;
-        }
-        const std::string_view rest = capability.substr(at + 1);
-        if (rest.starts_with('%')) {
-            filled += '%';
-            at += 1;
-        } else if (rest.starts_with('i')) {
-            ++parameters[0];
-            ++parameters[1];
-            at += 1;
-        } else if (rest.starts_with("p1%d") || rest.starts_with("p2%d")) {
-            filled += std::to_string(parameters[rest[1] - '1']);
-            at += 4;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return filled;
-}
-
-std::string terminfoParameters(const std::string& capability, int first, int second) {
     const char* filled = tiparm(capability.c_str(), first, second);
     return filled != nullptr ? std::string(filled) : std::string();
 }
-
-}  // namespace detail
 
 }  // namespace hr

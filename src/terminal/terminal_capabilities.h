@@ -1,9 +1,7 @@
 #pragma once
 
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "terminal/terminal_keys.h"
@@ -72,13 +70,5 @@ public:
 
 // A parameterized capability with its parameters filled in.
 std::string withParameters(const std::string& capability, int first, int second = 0);
-
-namespace detail {
-// The common plain forms (text, %i, %pN%d, %%) filled in directly, which is
-// many times quicker than the terminfo library; nothing for any other form.
-std::optional<std::string> plainParameters(std::string_view capability, int first, int second);
-// Filled in by the terminfo library.
-std::string terminfoParameters(const std::string& capability, int first, int second);
-}  // namespace detail
 
 }  // namespace hr

@@ -35,7 +35,7 @@ constexpr int escapeDelayMs = 25;
 
 class TtyTerminal::Session {
 public:
-    explicit Session(SignalWatch& signals);
+    explicit Session(SignalWatch& signals) : Session(signals, TerminfoEntry()) {}
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -49,6 +49,8 @@ public:
     void check();
 
 private:
+    // The entry is needed only while the screen's strings and the keys are read from it.
+    Session(SignalWatch& signals, const TerminfoEntry& entry);
     void handleSignals();
     void takeTypedKeys();
     bool readTyped();
@@ -60,8 +62,7 @@ private:
     void waitForInput(int timeoutMs);
 
     SignalWatch& signals_;
-    const std::array<int, 2> watched_;    // the signals, then the keyboard
-    std::optional<TerminfoEntry> entry_;  // until the keys are first read
+    const std::array<int, 2> watched_;  // the signals, then the keyboard
     const bool utf8_;
     ScreenWriter writer_;
     KeyDecoder keys_;
@@ -74,13 +75,12 @@ private:
     std::deque<KeyEvent> held_;         // typed and taken in, not yet handed out
 };
 
-TtyTerminal::Session::Session(SignalWatch& signals)
+TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
     : signals_(signals),
       watched_{signals.fd(), STDIN_FILENO},
-      entry_(std::in_place),
       utf8_(takeLocaleCharacters()),
-      writer_(entry_->capabilities(), utf8_ ? GlyphBytes::utf8() : GlyphBytes::forLocale()),
-      keys_({}, utf8_) {
+      writer_(entry.capabilities(), utf8_ ? GlyphBytes::utf8() : GlyphBytes::forLocale()),
+      keys_(entry.keys(), utf8_) {
     termios modes{};
     if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
         shellModes_ = modes;
@@ -171,12 +171,6 @@ bool TtyTerminal::Session::readTyped() {
         const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) return got;  // a terminal that has gone shows in the wait
-        // The key table is read from the entry only when the first key comes,
-        // long after the first screen.
-        if (entry_) {
-            keys_ = KeyDecoder(entry_->keys(), utf8_);
-            entry_.reset();
-        }
         keys_.add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
         got = true;
         if (static_cast<std::size_t>(count) < buffer.size()) return got;

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace hr {
 namespace {
@@ -38,21 +39,9 @@ char asciiLikeness(std::uint8_t code) {
 GlyphBytes GlyphBytes::utf8() {
     GlyphBytes table;
     for (int code = 0; code < 256; ++code) {
-        const char32_t glyph = cp437::toUnicode(static_cast<std::uint8_t>(code));
-        auto& bytes = table.bytes_[static_cast<std::size_t>(code)];
-        std::uint8_t length = 0;
-        const auto byte = [](char32_t value) { return static_cast<char>(static_cast<unsigned char>(value)); };
-        if (glyph < 0x80) {
-            bytes[length++] = byte(glyph);
-        } else if (glyph < 0x800) {
-            bytes[length++] = byte(0xC0 | (glyph >> 6));
-            bytes[length++] = byte(0x80 | (glyph & 0x3F));
-        } else {
-            bytes[length++] = byte(0xE0 | (glyph >> 12));
-            bytes[length++] = byte(0x80 | ((glyph >> 6) & 0x3F));
-            bytes[length++] = byte(0x80 | (glyph & 0x3F));
-        }
-        table.lengths_[static_cast<std::size_t>(code)] = length;
+        const auto encoded = utf8::encode(cp437::toUnicode(static_cast<std::uint8_t>(code)));
+        std::copy_n(encoded.bytes.begin(), encoded.length, table.bytes_[static_cast<std::size_t>(code)].begin());
+        table.lengths_[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(encoded.length);
     }
     return table;
 }

@@ -1,5 +1,7 @@
 #include "printer/modules/cups/spooler_text.h"
 
+#include "text/utf8.h"
+
 namespace hr::pages {
 
 namespace {
@@ -8,7 +10,7 @@ std::string lineText(const Line& line) {
     std::string text;
     std::size_t kept = 0;
     for (std::size_t column = 0; column < line.size(); ++column) {
-        text += utf8(line[column].glyph);
+        text += utf8::encode(line[column].glyph).view();
         if (line[column].glyph != U' ') kept = text.size();
         if (line[column].wide) ++column;
     }

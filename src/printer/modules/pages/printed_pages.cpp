@@ -114,25 +114,4 @@ std::vector<Page> printedPages(std::span<const std::uint8_t> bytes) {
     return std::move(printer).sheets();
 }
 
-std::string utf8(char32_t c) {
-    std::string bytes;
-    const auto byte = [&](char32_t value) { bytes += static_cast<char>(value); };
-    if (c < 0x80) {
-        byte(c);
-    } else if (c < 0x800) {
-        byte(0xC0 | (c >> 6));
-        byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        byte(0xE0 | (c >> 12));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    } else {
-        byte(0xF0 | (c >> 18));
-        byte(0x80 | ((c >> 12) & 0x3F));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    }
-    return bytes;
-}
-
 }  // namespace hr::pages

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace hr::pages {
@@ -31,8 +30,5 @@ bool closesForm(std::span<const std::uint8_t> bytes);
 // no sheet, and neither is the line end after a reset on a blank sheet, so a
 // reset alone or the line ends after a closing form feed print nothing.
 std::vector<Page> printedPages(std::span<const std::uint8_t> bytes);
-
-// The UTF-8 bytes of one character.
-std::string utf8(char32_t c);
 
 }  // namespace hr::pages

@@ -7,6 +7,8 @@
 #include <cairo-pdf.h>
 #include <unistd.h>
 
+#include "text/utf8.h"
+
 namespace hr::pages {
 
 namespace {
@@ -98,7 +100,7 @@ private:
 
     void drawRun(const Run& run, double baseline) {
         std::string text;
-        for (const char32_t c : run.glyphs) text += utf8(c);
+        for (const char32_t c : run.glyphs) text += utf8::encode(c).view();
         cairo_save(cr_);
         cairo_translate(cr_, form_.left + static_cast<double>(run.first) * form_.cellWidth, baseline);
         // Double width: the same glyphs, twice as wide.
