@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const hr::KeyEvent& key : hr::test::keysFromBytes(std::span(data + 1, size - 1), true)) terminal.key(key);
     hr::Console con(terminal);
     if (setup & 1) con.programMenuKeys();
-    if (setup & 2) con.showKeyLine();
+    const bool keyLine = (setup & 2) != 0;
+    if (keyLine) con.showKeyLine();
     try {
         for (int entry = 0;; ++entry) {
             if ((entry + setup) % 2 == 0) {
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } else {
                 if (hr::readText(con).size() > 255) std::abort();
             }
-            const int lastRow = con.keyLineShown() ? 24 : 25;
+            const int lastRow = keyLine ? 24 : 25;
             if (con.cursorRow() < 1 || con.cursorRow() > lastRow || con.cursorColumn() < 1 || con.cursorColumn() > 80)
                 std::abort();
         }
