@@ -509,8 +509,13 @@ TEST_F(CupsPort, AWaitForTheSpoolerEndsAsTheWatchSaysAndTheFormIsNotTriedAgain) 
 
 TEST_F(CupsPort, SelectionFindsQueuesAndTheDefault) {
     const PortPlaces places = testPlaces({"/nonexistent/lp0"});
-    EXPECT_TRUE(openPrinterPort(PortChoice{Kind::cups, "lineprinter"}, places).port->available());
-    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::cups, "no-such-queue"}, places).port->available());
+    const OpenedPort named = openPrinterPort(PortChoice{Kind::cups, "LinePrinter"}, places);
+    EXPECT_TRUE(named.port->available());
+    EXPECT_EQ(named.notice, "");
+    EXPECT_EQ(named.where, "the spooler's queue LinePrinter");
+    const OpenedPort missing = openPrinterPort(PortChoice{Kind::cups, "no-such-queue"}, places);
+    EXPECT_FALSE(missing.port->available());
+    EXPECT_EQ(missing.notice, "printer cups:no-such-queue: no such queue");
 
     // The default queue, asked for or by an unset variable, is the one that prints.
     for (const PortChoice& choice : {PortChoice{Kind::cups, ""}, PortChoice{Kind::automatic, ""}}) {
@@ -522,10 +527,32 @@ TEST_F(CupsPort, SelectionFindsQueuesAndTheDefault) {
     }
 
     // No spooler at all, and no PDF folder: nothing to print on.
-    const std::string missing = server_->socketPath() + ".gone";
-    cupsSetServer(missing.c_str());
-    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::cups, "lineprinter"}, places).port->available());
-    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::automatic, ""}, places).port->available());
+    const std::string gone = server_->socketPath() + ".gone";
+    cupsSetServer(gone.c_str());
+    const OpenedPort unreachable = openPrinterPort(PortChoice{Kind::cups, "lineprinter"}, places);
+    EXPECT_FALSE(unreachable.port->available());
+    EXPECT_EQ(unreachable.notice, "printer cups:lineprinter: spooler not reachable at " + gone);
+    const OpenedPort unset = openPrinterPort(PortChoice{Kind::automatic, ""}, places);
+    EXPECT_FALSE(unset.port->available());
+    EXPECT_EQ(unset.notice, "no printer for this run: the spooler's default queue: spooler not reachable at " + gone);
+    cupsSetServer(server_->socketPath().c_str());
+}
+
+// Looking the queue up waits no longer than a job, and as the watch says.
+TEST_F(CupsPort, TheLookupOfAQueueIsBoundedAndEndsAsTheWatchSays) {
+    const std::string silentPath = server_->socketPath() + ".silent-lookup";
+    const SilentSpooler silent(silentPath);
+    ASSERT_TRUE(silent.listening());
+    cupsSetServer(silentPath.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    const CupsPrinterPort bounded("lineprinter", 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_FALSE(bounded.available());
+    EXPECT_EQ(bounded.unavailableReason(), "spooler not reachable at " + silentPath);
+
+    // Opened as the program opens it: what the watch throws comes through the module.
+    SecondLookWatch watch;
+    EXPECT_THROW(openPrinterPort(PortChoice{Kind::cups, "lineprinter"}, testPlaces(), &watch), Interrupted);
     cupsSetServer(server_->socketPath().c_str());
 }
 
@@ -607,10 +634,22 @@ TEST(PrinterPortSelectionWithoutSpooler, UnsetPrintsPdfFilesIntoTheDocumentsFold
     EXPECT_EQ(test::pdfPageLines(pdfs[0], 1, test::pdfPortOnA4), std::vector<std::string>{"  RECEIPT"});
     ::unsetenv("PAPERSIZE");
 
-    // A documents folder that cannot be made leaves no printer.
+    // A documents folder that cannot be made leaves no printer, and says why.
     std::ofstream(home / "plain") << "x";
-    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::automatic, ""}, testPlaces({}, (home / "plain" / "hr").string()))
-                     .port->available());
+    const std::string unreachable = "the spooler's default queue: spooler not reachable at " + noSpooler;
+    const struct {
+        std::string folder;
+        std::string why;
+    } unmade[] = {
+        {(home / "plain" / "hr").string(), "cannot be made: " + (home / "plain").string() + " is not a folder"},
+        // A file system that refuses what the permissions allow (root may make folders anywhere else).
+        {"/proc/hr-none/hearthreckoner", "cannot be made (No such file or directory)"},
+    };
+    for (const auto& c : unmade) {
+        const OpenedPort none = openPrinterPort(PortChoice{Kind::automatic, ""}, testPlaces({}, c.folder));
+        EXPECT_FALSE(none.port->available()) << c.folder;
+        EXPECT_EQ(none.notice, "no printer for this run: " + unreachable + "; PDF files in " + c.folder + ": " + c.why);
+    }
     cupsSetServer(nullptr);
     fs::remove_all(home);
 }
