@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -536,6 +537,51 @@ TEST_F(CupsPort, SelectionFindsQueuesAndTheDefault) {
     EXPECT_FALSE(unset.port->available());
     EXPECT_EQ(unset.notice, "no printer for this run: the spooler's default queue: spooler not reachable at " + gone);
     cupsSetServer(server_->socketPath().c_str());
+}
+
+// What the program's --check-printer prints, and its status.
+struct CheckedPrinter {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CheckedPrinter checkPrinter(const std::string& setting, const std::string& server) {
+    const fs::path out = fs::temp_directory_path() / ("hr-check-out-" + std::to_string(::getpid()));
+    const fs::path err = fs::temp_directory_path() / ("hr-check-err-" + std::to_string(::getpid()));
+    const std::string command = "env -u LPDEST -u PRINTER HEARTHRECKONER_PRINTER='" + setting + "' CUPS_SERVER='" +
+                                server + "' '" + HEARTHRECKONER_TEST_BINARY + "' --check-printer >'" + out.string() +
+                                "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    const auto text = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    CheckedPrinter checked{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text(out), text(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return checked;
+}
+
+TEST_F(CupsPort, CheckPrinterSaysWhereFormsGoAndWhyNot) {
+    const std::string server = server_->socketPath();
+    const struct {
+        std::string setting;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"cups:lineprinter", 0, "printer: the spooler's queue lineprinter (ready)\n", ""},
+        {"cups", 0, "printer: the spooler's default queue (ready)\n", ""},
+        {"cups:NOSUCH", 1, "printer: the spooler's queue NOSUCH (unavailable)\n",
+         "hearthreckoner: printer cups:NOSUCH: no such queue\n"},
+    };
+    for (const auto& c : cases) {
+        const CheckedPrinter checked = checkPrinter(c.setting, server);
+        EXPECT_EQ(checked.status, c.status) << c.setting;
+        EXPECT_EQ(checked.out, c.out) << c.setting;
+        EXPECT_EQ(checked.err, c.err) << c.setting;
+    }
 }
 
 // Looking the queue up waits no longer than a job, and as the watch says.
