@@ -13,14 +13,14 @@
 
 #include "common/exit_status.h"
 #include "common/program_end.h"
-#include "main_menu_table.h"
-#include "printer/deferred_printer_port.h"
-#include "terminal/tty.h"
-#include "terminal/tty_terminal.h"
-#include "printer/printer_port_selection.h"
 #include "host/signal_watch.h"
 #include "host/system_clock.h"
+#include "main_menu_table.h"
+#include "printer/deferred_printer_port.h"
+#include "printer/printer_port_selection.h"
 #include "shell/program.h"
+#include "terminal/tty.h"
+#include "terminal/tty_terminal.h"
 #include "version.h"
 
 namespace {
@@ -36,7 +36,7 @@ void printHelp() {
                     std::string(form.meaning) + "\n";
     }
     std::printf(
-        "Usage: hearthreckoner [--help | --version]\n"
+        "Usage: hearthreckoner [--help | --version | --check-printer]\n"
         "\n"
         "A full-screen financial calculator for real-estate agents: commissions,\n"
         "interest, buyer qualification, a column adder, and printed forms for clients.\n"
@@ -47,8 +47,21 @@ void printHelp() {
         "%s"
         "Unset: /dev/usb/lp0, then /dev/lp0, then the spooler's default queue, else PDF\n"
         "files in hearthreckoner/ in your documents folder (XDG_DOCUMENTS_DIR, else\n"
-        "~/Documents), made at the first form.\n",
+        "~/Documents), made at the first form.\n"
+        "\n"
+        "--check-printer says where forms would go now and whether that printer can be\n"
+        "used (status 0, else 1 and why), without starting the screen.\n",
         hr::printerSettingName, forms.c_str(), meanings.c_str());
+}
+
+// Where forms would go now, from the same choice a run makes, and whether
+// that printer can be used; the reason is the line a run writes at its end.
+int checkPrinter(const hr::PortChoice& choice) {
+    const hr::OpenedPort opened = hr::openPrinterPort(choice, hr::PortPlaces::ofThisProgram());
+    const bool usable = opened.port->available();
+    std::printf("printer: %s (%s)\n", opened.where.c_str(), usable ? "ready" : "unavailable");
+    if (!opened.notice.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", opened.notice.c_str());
+    return usable ? hr::exit_status::printerReady : hr::exit_status::printerUnavailable;
 }
 
 // The signals are the program's from before the screen starts until the
@@ -89,7 +102,7 @@ int runOnTerminal(const hr::PortChoice& choice) {
     terminal->stopWatching();
     port.finish();
     terminal->restore();
-    // Why the printer was unavailable (a module or a library not installed).
+    // Why the printer was unavailable: its reason, or a module or a library not installed.
     if (!notice.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", notice.c_str());
     return status;
 }
@@ -97,7 +110,8 @@ int runOnTerminal(const hr::PortChoice& choice) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
+    const bool checkingPrinter = argc == 2 && std::string_view(argv[1]) == "--check-printer";
+    if (argc > 1 && !checkingPrinter) {
         std::string_view arg = argv[1];
         if (argc == 2 && arg == "--help") {
             printHelp();
@@ -107,7 +121,9 @@ int main(int argc, char** argv) {
             std::printf("hearthreckoner %s\n", hr::programVersion);
             return hr::exit_status::confirmedEnd;
         }
-        std::fprintf(stderr, "hearthreckoner: unknown argument '%s'\nUsage: hearthreckoner [--help | --version]\n",
+        std::fprintf(stderr,
+                     "hearthreckoner: unknown argument '%s'\nUsage: hearthreckoner [--help | --version | "
+                     "--check-printer]\n",
                      argv[1]);
         return hr::exit_status::usage;
     }
@@ -116,6 +132,14 @@ int main(int argc, char** argv) {
     if (const auto* message = std::get_if<std::string>(&setting)) {
         std::fprintf(stderr, "hearthreckoner: %s\n", message->c_str());
         return hr::exit_status::usage;
+    }
+    if (checkingPrinter) {
+        try {
+            return checkPrinter(std::get<hr::PortChoice>(setting));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
+            return hr::exit_status::internalError;
+        }
     }
     if (!hr::tty::stdioIsTerminal()) {
         std::fprintf(stderr, "hearthreckoner: standard input and output must be a terminal\n");

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -509,8 +510,13 @@ TEST_F(CupsPort, AWaitForTheSpoolerEndsAsTheWatchSaysAndTheFormIsNotTriedAgain) 
 
 TEST_F(CupsPort, SelectionFindsQueuesAndTheDefault) {
     const PortPlaces places = testPlaces({"/nonexistent/lp0"});
-    EXPECT_TRUE(openPrinterPort(PortChoice{Kind::cups, "lineprinter"}, places).port->available());
-    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::cups, "no-such-queue"}, places).port->available());
+    const OpenedPort named = openPrinterPort(PortChoice{Kind::cups, "LinePrinter"}, places);
+    EXPECT_TRUE(named.port->available());
+    EXPECT_EQ(named.notice, "");
+    EXPECT_EQ(named.where, "the spooler's queue LinePrinter");
+    const OpenedPort missing = openPrinterPort(PortChoice{Kind::cups, "no-such-queue"}, places);
+    EXPECT_FALSE(missing.port->available());
+    EXPECT_EQ(missing.notice, "printer cups:no-such-queue: no such queue");
 
     // The default queue, asked for or by an unset variable, is the one that prints.
     for (const PortChoice& choice : {PortChoice{Kind::cups, ""}, PortChoice{Kind::automatic, ""}}) {
@@ -522,10 +528,77 @@ TEST_F(CupsPort, SelectionFindsQueuesAndTheDefault) {
     }
 
     // No spooler at all, and no PDF folder: nothing to print on.
-    const std::string missing = server_->socketPath() + ".gone";
-    cupsSetServer(missing.c_str());
-    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::cups, "lineprinter"}, places).port->available());
-    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::automatic, ""}, places).port->available());
+    const std::string gone = server_->socketPath() + ".gone";
+    cupsSetServer(gone.c_str());
+    const OpenedPort unreachable = openPrinterPort(PortChoice{Kind::cups, "lineprinter"}, places);
+    EXPECT_FALSE(unreachable.port->available());
+    EXPECT_EQ(unreachable.notice, "printer cups:lineprinter: spooler not reachable at " + gone);
+    const OpenedPort unset = openPrinterPort(PortChoice{Kind::automatic, ""}, places);
+    EXPECT_FALSE(unset.port->available());
+    EXPECT_EQ(unset.notice, "no printer for this run: the spooler's default queue: spooler not reachable at " + gone);
+    cupsSetServer(server_->socketPath().c_str());
+}
+
+// What the program's --check-printer prints, and its status.
+struct CheckedPrinter {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CheckedPrinter checkPrinter(const std::string& setting, const std::string& server) {
+    const fs::path out = fs::temp_directory_path() / ("hr-check-out-" + std::to_string(::getpid()));
+    const fs::path err = fs::temp_directory_path() / ("hr-check-err-" + std::to_string(::getpid()));
+    const std::string command = "env -u LPDEST -u PRINTER HEARTHRECKONER_PRINTER='" + setting + "' CUPS_SERVER='" +
+                                server + "' '" + HEARTHRECKONER_TEST_BINARY + "' --check-printer >'" + out.string() +
+                                "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    const auto text = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    CheckedPrinter checked{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text(out), text(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return checked;
+}
+
+TEST_F(CupsPort, CheckPrinterSaysWhereFormsGoAndWhyNot) {
+    const std::string server = server_->socketPath();
+    const struct {
+        std::string setting;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"cups:lineprinter", 0, "printer: the spooler's queue lineprinter (ready)\n", ""},
+        {"cups", 0, "printer: the spooler's default queue (ready)\n", ""},
+        {"cups:NOSUCH", 1, "printer: the spooler's queue NOSUCH (unavailable)\n",
+         "hearthreckoner: printer cups:NOSUCH: no such queue\n"},
+    };
+    for (const auto& c : cases) {
+        const CheckedPrinter checked = checkPrinter(c.setting, server);
+        EXPECT_EQ(checked.status, c.status) << c.setting;
+        EXPECT_EQ(checked.out, c.out) << c.setting;
+        EXPECT_EQ(checked.err, c.err) << c.setting;
+    }
+}
+
+// Looking the queue up waits no longer than a job, and as the watch says.
+TEST_F(CupsPort, TheLookupOfAQueueIsBoundedAndEndsAsTheWatchSays) {
+    const std::string silentPath = server_->socketPath() + ".silent-lookup";
+    const SilentSpooler silent(silentPath);
+    ASSERT_TRUE(silent.listening());
+    cupsSetServer(silentPath.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    const CupsPrinterPort bounded("lineprinter", 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_FALSE(bounded.available());
+    EXPECT_EQ(bounded.unavailableReason(), "spooler not reachable at " + silentPath);
+
+    // Opened as the program opens it: what the watch throws comes through the module.
+    SecondLookWatch watch;
+    EXPECT_THROW(openPrinterPort(PortChoice{Kind::cups, "lineprinter"}, testPlaces(), &watch), Interrupted);
     cupsSetServer(server_->socketPath().c_str());
 }
 
@@ -607,10 +680,22 @@ TEST(PrinterPortSelectionWithoutSpooler, UnsetPrintsPdfFilesIntoTheDocumentsFold
     EXPECT_EQ(test::pdfPageLines(pdfs[0], 1, test::pdfPortOnA4), std::vector<std::string>{"  RECEIPT"});
     ::unsetenv("PAPERSIZE");
 
-    // A documents folder that cannot be made leaves no printer.
+    // A documents folder that cannot be made leaves no printer, and says why.
     std::ofstream(home / "plain") << "x";
-    EXPECT_FALSE(openPrinterPort(PortChoice{Kind::automatic, ""}, testPlaces({}, (home / "plain" / "hr").string()))
-                     .port->available());
+    const std::string unreachable = "the spooler's default queue: spooler not reachable at " + noSpooler;
+    const struct {
+        std::string folder;
+        std::string why;
+    } unmade[] = {
+        {(home / "plain" / "hr").string(), "cannot be made: " + (home / "plain").string() + " is not a folder"},
+        // A file system that refuses what the permissions allow (root may make folders anywhere else).
+        {"/proc/hr-none/hearthreckoner", "cannot be made (No such file or directory)"},
+    };
+    for (const auto& c : unmade) {
+        const OpenedPort none = openPrinterPort(PortChoice{Kind::automatic, ""}, testPlaces({}, c.folder));
+        EXPECT_FALSE(none.port->available()) << c.folder;
+        EXPECT_EQ(none.notice, "no printer for this run: " + unreachable + "; PDF files in " + c.folder + ": " + c.why);
+    }
     cupsSetServer(nullptr);
     fs::remove_all(home);
 }

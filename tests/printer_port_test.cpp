@@ -79,6 +79,25 @@ struct TempDir {
     }
 };
 
+// A terminal line standing in for a serial printer.
+struct PseudoTerminal {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    std::string slave;
+    PseudoTerminal() {
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
+        slave = ::ptsname(master);
+        termios raw{};
+        ::tcgetattr(master, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(master, TCSANOW, &raw);
+    }
+    ~PseudoTerminal() { closeMaster(); }
+    void closeMaster() {
+        if (master >= 0) ::close(master);
+        master = -1;
+    }
+};
+
 // --- selection ---
 
 TEST(PrinterPortSelection, ReadsEveryKnownForm) {
@@ -115,34 +134,52 @@ TEST(PrinterPortSelection, RefusesOtherValuesWithOneLineNamingTheForms) {
     }
 }
 
-TEST(PrinterPortSelection, UnreachablePrinterGivesUnavailablePortForTheRun) {
+// Each says why, once, with the setting as the user wrote it.
+TEST(PrinterPortSelection, UnreachablePrinterGivesUnavailablePortForTheRunAndItsReason) {
     TempDir dir;
     std::ofstream(dir.path / "plain") << "x";
-    for (const PortChoice& choice : {
-             PortChoice{Kind::none, ""},
-             PortChoice{Kind::file, (dir.path / "missing-dir" / "out.prn").string()},
-             PortChoice{Kind::file, dir.path.string()},
-             PortChoice{Kind::device, (dir.path / "missing").string()},
-             PortChoice{Kind::device, (dir.path / "plain").string()},
-             PortChoice{Kind::device, dir.fifo("unread").string()},
-             PortChoice{Kind::pdf, (dir.path / "missing").string()},
-             PortChoice{Kind::pdf, (dir.path / "plain").string()},
-         }) {
-        const OpenedPort opened = openPrinterPort(choice, testPlaces());
-        EXPECT_FALSE(opened.port->available()) << choice.target;
-        EXPECT_EQ(opened.notice, "") << choice.target;
+    const std::string d = dir.path.string();
+    const struct {
+        PortChoice choice;
+        std::string notice;
+    } cases[] = {
+        {{Kind::none, ""}, ""},
+        {{Kind::file, d + "/missing-dir/out.prn"}, "printer file:" + d + "/missing-dir/out.prn: no such folder"},
+        {{Kind::file, d + "/plain/out.prn"}, "printer file:" + d + "/plain/out.prn: no such folder"},
+        {{Kind::file, d}, "printer file:" + d + ": a folder, not a file"},
+        {{Kind::file, dir.fifo("unread-file").string()},
+         "printer file:" + d + "/unread-file: a pipe that nobody reads"},
+        {{Kind::device, d + "/missing"}, "printer device:" + d + "/missing: no such device"},
+        {{Kind::device, d + "/plain"}, "printer device:" + d + "/plain: not a printer device"},
+        {{Kind::device, "/dev/null"}, "printer device:/dev/null: not a printer device"},
+        {{Kind::device, dir.fifo("unread").string()}, "printer device:" + d + "/unread: a pipe that nobody reads"},
+        {{Kind::pdf, d + "/missing"}, "printer pdf:" + d + "/missing: no such folder"},
+        {{Kind::pdf, d + "/plain"}, "printer pdf:" + d + "/plain: not a folder"},
+    };
+    for (const auto& c : cases) {
+        const OpenedPort opened = openPrinterPort(c.choice, testPlaces());
+        EXPECT_FALSE(opened.port->available()) << c.choice.target;
+        EXPECT_EQ(opened.notice, c.notice) << c.choice.target;
     }
+    const OpenedPort usable = openPrinterPort(PortChoice{Kind::file, d + "/out.prn"}, testPlaces());
+    EXPECT_TRUE(usable.port->available());
+    EXPECT_EQ(usable.notice, "");
+    EXPECT_EQ(usable.where, "the file " + d + "/out.prn");
 }
 
+// Only a printer's device is taken; one that is something else, or cannot be opened, is passed over.
 TEST(PrinterPortSelection, UnsetTakesTheFirstPrinterDeviceThatExists) {
     TempDir dir;
     std::ofstream(dir.path / "plain") << "x";
-    const auto port =
-        openPrinterPort(PortChoice{Kind::automatic, ""},
-                        testPlaces({(dir.path / "missing").string(), (dir.path / "plain").string(), "/dev/null"}))
-            .port;
-    EXPECT_NE(dynamic_cast<DevicePrinterPort*>(port.get()), nullptr);
-    EXPECT_TRUE(port->available());
+    PseudoTerminal serialLine;
+    ASSERT_FALSE(serialLine.slave.empty());
+    const OpenedPort opened = openPrinterPort(
+        PortChoice{Kind::automatic, ""},
+        testPlaces({(dir.path / "missing").string(), (dir.path / "plain").string(), "/dev/null", serialLine.slave}));
+    EXPECT_NE(dynamic_cast<DevicePrinterPort*>(opened.port.get()), nullptr);
+    EXPECT_TRUE(opened.port->available());
+    EXPECT_EQ(opened.where, "the printer device " + serialLine.slave);
+    EXPECT_EQ(opened.notice, "");
     EXPECT_EQ(defaultPrinterDevices(), (std::vector<std::string>{"/dev/usb/lp0", "/dev/lp0"}));
 }
 
@@ -344,24 +381,6 @@ TEST(PrinterPortFile, PipeWithoutReaderIsUnavailableRatherThanAHang) {
 }
 
 // --- device: ---
-
-struct PseudoTerminal {
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    std::string slave;
-    PseudoTerminal() {
-        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
-        slave = ::ptsname(master);
-        termios raw{};
-        ::tcgetattr(master, &raw);
-        ::cfmakeraw(&raw);
-        ::tcsetattr(master, TCSANOW, &raw);
-    }
-    ~PseudoTerminal() { closeMaster(); }
-    void closeMaster() {
-        if (master >= 0) ::close(master);
-        master = -1;
-    }
-};
 
 TEST(PrinterPortDevice, CharacterDeviceWithoutPrinterResetTakesTheBytesUnchanged) {
     PseudoTerminal tty;

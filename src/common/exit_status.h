@@ -9,6 +9,10 @@ inline constexpr int usage = 2;          // an unknown argument or printer setti
 inline constexpr int internalError = 70;  // a failure of the host the program cannot report otherwise
 inline constexpr int afterBreak = 130;    // Ctrl+C or Ctrl+Break during an entry
 
+// --check-printer: forms can be printed now, or they cannot (and why is on standard error).
+inline constexpr int printerReady = 0;
+inline constexpr int printerUnavailable = 1;
+
 // Ended by signal signalNumber.
 constexpr int afterSignal(int signalNumber) { return 128 + signalNumber; }
 

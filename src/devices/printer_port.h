@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace hr {
 
@@ -40,6 +41,9 @@ public:
     virtual PortResult send(std::span<const std::uint8_t> bytes) = 0;
     // The program is ending: anything the port still holds goes to the printer.
     virtual void finish() {}
+    // Why the printer cannot be used, in a few words ("no such queue"); empty
+    // while it can, and for a run that asked for no printer.
+    virtual std::string unavailableReason() const { return {}; }
 };
 
 }  // namespace hr

@@ -1,11 +1,13 @@
 #include "printer/device_printer_port.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "printer/timed_write.h"
@@ -21,6 +23,29 @@ PortStatus fromLineStatus(int status) {
     return {.timeout = false, .ioError = fault, .paperOut = paperOut};
 }
 
+// The character devices of the parallel printer driver (lp) and of the USB printer class (usblp).
+constexpr unsigned parallelPrinterMajor = 6;
+constexpr unsigned usbMajor = 180;
+constexpr unsigned usbPrinterMinors = 16;
+
+// Why the device could not be opened.
+std::string openFailure(const std::string& path, int err) {
+    switch (err) {
+        case ENOENT:
+        case ENODEV: return "no such device";
+        case ENXIO: {
+            struct stat info {};
+            const bool pipe = ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+            return pipe ? "a pipe that nobody reads" : "no such device";
+        }
+        case EACCES:
+        case EPERM:
+        case EROFS: return "not writable";
+        case EBUSY: return "in use";
+        default: return std::strerror(err);
+    }
+}
+
 }  // namespace
 
 bool characterDeviceExists(const std::string& path) {
@@ -28,13 +53,34 @@ bool characterDeviceExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+bool mayBePrinterDevice(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return true;
+    if (S_ISFIFO(info.st_mode)) return true;
+    if (!S_ISCHR(info.st_mode)) return false;
+    const unsigned major = ::major(info.st_rdev);
+    if (major == parallelPrinterMajor || (major == usbMajor && ::minor(info.st_rdev) < usbPrinterMinors)) return true;
+    // Any other device only as a serial line.
+    const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    return !fd.valid() || ::isatty(fd.get()) == 1;
+}
+
 DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait, WaitWatch* watch)
     : wait_(wait), watch_(watch) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd.valid()) return;
+    if (!fd.valid()) {
+        reason_ = openFailure(path, errno);
+        return;
+    }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return;
-    if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) return;
+    if (::fstat(fd.get(), &info) != 0) {
+        reason_ = std::strerror(errno);
+        return;
+    }
+    if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+        reason_ = "not a printer device";
+        return;
+    }
     pipeGuard_ = S_ISFIFO(info.st_mode);
     // The port's initialise signal; devices without it (USB, pipes) refuse, which is fine.
     (void)::ioctl(fd.get(), LPRESET);

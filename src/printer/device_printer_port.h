@@ -15,6 +15,12 @@ namespace hr {
 // True when path names a character device (a printer device is one).
 bool characterDeviceExists(const std::string& path);
 
+// Whether path is a printer device: a device of the parallel or the USB
+// printer driver, a serial line, or a named pipe standing in for one. False
+// for what the program can tell is none (a plain file, a folder, /dev/null);
+// a path it cannot look at is left for the port to say why.
+bool mayBePrinterDevice(const std::string& path);
+
 // A printer character device such as /dev/usb/lp0 or /dev/lp0 (a named pipe
 // with a reader is taken too, as a stand-in for one). The device is opened
 // and reset once; anything else (a plain file, a missing path, a pipe nobody
@@ -31,6 +37,7 @@ public:
 
     bool available() const override { return fd_.valid(); }
     PortResult send(std::span<const std::uint8_t> bytes) override;
+    std::string unavailableReason() const override { return reason_; }
 
 private:
     PortStatus timedOut();
@@ -38,6 +45,7 @@ private:
     std::optional<int> lineStatus();
 
     UniqueFd fd_;
+    std::string reason_;
     std::chrono::milliseconds wait_;
     WaitWatch* watch_;
     bool pipeGuard_ = false;

@@ -25,9 +25,11 @@ public:
 
     bool available() const override { return fd_.valid(); }
     PortResult send(std::span<const std::uint8_t> bytes) override;
+    std::string unavailableReason() const override { return reason_; }
 
 private:
     UniqueFd fd_;
+    std::string reason_;
     std::chrono::milliseconds wait_;
     WaitWatch* watch_;
     bool pipeGuard_ = false;

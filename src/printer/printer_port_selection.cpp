@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "printer/device_printer_port.h"
 #include "host/documents_directory.h"
+#include "printer/device_printer_port.h"
 #include "printer/file_printer_port.h"
 #include "printer/no_printer_port.h"
 #include "printer/port_module.h"
@@ -71,34 +71,93 @@ PortPlaces PortPlaces::ofThisProgram() {
     return {defaultPrinterDevices(), portModuleDirectories(), defaultPdfDirectory()};
 }
 
-OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch) {
+namespace {
+
+// The setting as the user wrote it.
+std::string settingText(const PortChoice& choice) {
+    for (const PrinterSettingForm& form : printerSettingForms) {
+        if (form.kind != choice.kind) continue;
+        const std::string_view prefix = form.form.substr(0, form.form.find(':'));
+        if (choice.target.empty()) return std::string(prefix);
+        if (form.form.find(':') != std::string_view::npos) return std::string(prefix) + ":" + choice.target;
+    }
+    return "unset";
+}
+
+std::string queueName(const std::string& queue) {
+    return queue.empty() ? "the spooler's default queue" : "the spooler's queue " + queue;
+}
+
+OpenedPort fromModule(const char* module, const char* portName, const PortModuleRequest& request,
+                      const PortPlaces& places, std::string where) {
+    LoadedPort loaded = loadPortModule(module, request, places.moduleDirectories);
+    if (loaded.port) return {std::move(loaded.port), {}, std::move(where)};
+    return {std::make_unique<NoPrinterPort>(), std::string(portName) + " is unavailable: " + loaded.failure,
+            std::move(where)};
+}
+
+// Why a place an unset variable looked at was passed over.
+std::string reasonFor(const OpenedPort& passed) {
+    return passed.notice.empty() ? passed.where + ": " + passed.port->unavailableReason() : passed.notice;
+}
+
+// Unset: the first printer device that can be used, else the spooler's
+// default queue, else PDF files in the documents folder. A place passed over
+// is named in the notice only when none is left.
+OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch) {
+    std::vector<std::string> passedOver;
+    for (const std::string& path : places.devices) {
+        if (!characterDeviceExists(path)) continue;
+        std::unique_ptr<PrinterPort> device;
+        if (mayBePrinterDevice(path)) device = std::make_unique<DevicePrinterPort>(path, byteWait, watch);
+        if (device && device->available()) return {std::move(device), {}, "the printer device " + path};
+        passedOver.push_back(path + ": " + (device ? device->unavailableReason() : "not a printer device"));
+    }
+    // A module that is missing is passed over quietly, unless none works.
+    OpenedPort spooler = fromModule("cups", "the spooler port", {{}, true, watch}, places, queueName({}));
+    if (spooler.port->available()) return spooler;
+    passedOver.push_back(reasonFor(spooler));
+    if (!places.pdfDirectory.empty()) {
+        OpenedPort pdf = fromModule("pdf", "the PDF port", {places.pdfDirectory, true, watch}, places,
+                                    "PDF files in " + places.pdfDirectory);
+        if (pdf.port->available()) return pdf;
+        passedOver.push_back(reasonFor(pdf));
+    }
+    std::string notice = "no printer for this run: ";
+    for (std::size_t i = 0; i < passedOver.size(); ++i) notice += (i == 0 ? "" : "; ") + passedOver[i];
+    return {std::make_unique<NoPrinterPort>(), notice, "no printer"};
+}
+
+OpenedPort openChosen(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch) {
     using Kind = PortChoice::Kind;
-    const auto fromModule = [&](const char* module, const char* portName, PortModuleRequest request) -> OpenedPort {
-        LoadedPort loaded = loadPortModule(module, request, places.moduleDirectories);
-        if (loaded.port) return {std::move(loaded.port), {}};
-        return {std::make_unique<NoPrinterPort>(), std::string(portName) + " is unavailable: " + loaded.failure};
-    };
+    const std::string& target = choice.target;
     switch (choice.kind) {
-        case Kind::file: return {std::make_unique<FilePrinterPort>(choice.target, byteWait, watch), {}};
-        case Kind::device: return {std::make_unique<DevicePrinterPort>(choice.target, byteWait, watch), {}};
-        case Kind::cups: return fromModule("cups", "the spooler port", {choice.target, false, watch});
-        case Kind::pdf: return fromModule("pdf", "the PDF port", {choice.target, false, watch});
-        case Kind::none: return {std::make_unique<NoPrinterPort>(), {}};
+        case Kind::file: return {std::make_unique<FilePrinterPort>(target, byteWait, watch), {}, "the file " + target};
+        case Kind::device: {
+            const std::string where = "the printer device " + target;
+            if (!mayBePrinterDevice(target))
+                return {std::make_unique<NoPrinterPort>("not a printer device"), {}, where};
+            return {std::make_unique<DevicePrinterPort>(target, byteWait, watch), {}, where};
+        }
+        case Kind::cups:
+            return fromModule("cups", "the spooler port", {target, false, watch}, places, queueName(target));
+        case Kind::pdf:
+            return fromModule("pdf", "the PDF port", {target, false, watch}, places, "PDF files in " + target);
+        case Kind::none: return {std::make_unique<NoPrinterPort>(), {}, "no printer"};
         case Kind::automatic: break;
     }
-    for (const std::string& path : places.devices) {
-        if (characterDeviceExists(path)) return {std::make_unique<DevicePrinterPort>(path, byteWait, watch), {}};
+    return openFirstUsable(places, watch);
+}
+
+}  // namespace
+
+OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch) {
+    OpenedPort opened = openChosen(choice, places, watch);
+    if (opened.notice.empty() && !opened.port->available()) {
+        const std::string reason = opened.port->unavailableReason();
+        if (!reason.empty()) opened.notice = "printer " + settingText(choice) + ": " + reason;
     }
-    // A fallback whose module is missing is passed over quietly, unless none works.
-    OpenedPort spooler = fromModule("cups", "the spooler port", {{}, true, watch});
-    if (spooler.port->available()) return spooler;
-    std::string missing = spooler.notice;
-    if (!places.pdfDirectory.empty()) {
-        OpenedPort pdf = fromModule("pdf", "the PDF port", {places.pdfDirectory, true, watch});
-        if (pdf.port->available()) return pdf;
-        if (!pdf.notice.empty()) missing += (missing.empty() ? "" : "; ") + pdf.notice;
-    }
-    return {std::make_unique<NoPrinterPort>(), missing.empty() ? "" : "no printer for this run: " + missing};
+    return opened;
 }
 
 std::optional<std::string> printerSettingFromEnvironment() {

@@ -71,16 +71,19 @@ struct PortPlaces {
     static PortPlaces ofThisProgram();
 };
 
-// The run's port, and a line for the user when a port that was asked for
-// cannot be loaded (its module or a library it needs is not installed).
+// The run's port, and a line for the user when a printer that was asked for
+// cannot be used: its module or a library it needs is not installed, or the
+// port's reason with the setting ("printer cups:NOSUCH: no such queue"); for
+// an unset variable, why each place was passed over.
 struct OpenedPort {
     std::unique_ptr<PrinterPort> port;
     std::string notice;
+    std::string where;  // where the forms go: "PDF files in /home/agent/forms"
 };
 
 // Opens the chosen port once for the run. A printer that cannot be reached
 // gives a port that is unavailable for the whole run. The port's waits keep
-// to the watch, which must outlive it.
+// to the watch, which must outlive it, and what it throws comes through.
 OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch = nullptr);
 
 // The variable's value in this process's environment.

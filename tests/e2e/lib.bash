@@ -92,6 +92,16 @@ start_with_file_printer() {
     wait_for 'MAIN MENU'
 }
 
+# From the main menu, the confirmed end (F10, F4, Y), and the status it leaves.
+confirm_end() {
+    keys F10
+    wait_for '^Use F4 to END PROGRAM'
+    keys F4
+    wait_for '^Hit the Y if you are sure'
+    keys Y
+    wait_for '^RC=0'
+}
+
 # From the main menu, an amortization schedule of 12000 periods of a loan without interest,
 # far more than a pipe holds (a form of about a megabyte), started printing.
 print_long_schedule() {

@@ -55,10 +55,5 @@ size=$(stat -c %s "$emptied")
 cmp -s "$emptied" <(tail -c "$size" "$full") || { echo "FAIL: the emptied file is not the end of the form"; exit 1; }
 keys Enter
 wait_for 'MAIN MENU'
-keys F10
-wait_for '^Use F4 to END PROGRAM'
-keys F4
-wait_for '^Hit the Y if you are sure'
-keys Y
-wait_for '^RC=0'
+confirm_end
 echo "ok"

@@ -36,5 +36,6 @@ inline constexpr const char* portModuleEntryName = HEARTHRECKONER_ENTRY_TEXT(HEA
 }  // namespace hr
 
 // Opens the module's port; null when it cannot be made. The caller owns it.
+// What the request's watch throws while the port is opened comes through.
 extern "C" __attribute__((visibility("default"))) hr::PrinterPort* HEARTHRECKONER_PORT_ENTRY(
     const hr::PortModuleRequest& request);

@@ -1,6 +1,7 @@
 // The spooler port as a module of its own, so that only a run that prints
 // through the spooler loads its library.
 
+#include <exception>
 #include <optional>
 
 #include "printer/modules/cups/cups_printer_port.h"
@@ -10,7 +11,8 @@ extern "C" hr::PrinterPort* HEARTHRECKONER_PORT_ENTRY(const hr::PortModuleReques
     try {
         return new hr::CupsPrinterPort(request.target.empty() ? std::nullopt : std::optional(request.target),
                                        hr::CupsPrinterPort::defaultWait, request.watch);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // What the watch throws (a signal, a break typed) ends the run and goes on up.
         return nullptr;
     }
 }

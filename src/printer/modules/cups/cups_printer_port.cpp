@@ -18,6 +18,8 @@
 
 namespace hr {
 
+int keepWaitingFor(void* port);
+
 namespace {
 
 constexpr const char* jobTitle = "HEARTHRECKONER form";
@@ -189,14 +191,81 @@ void addLayout(JobOptions& options, const std::optional<pages::Paper>& paper) {
     options.add("page-bottom", decimal(paper->height - form.top - pages::formHeight * form.scale, false));
 }
 
+using QueueUri = std::array<char, HTTP_MAX_URI>;
+
+QueueUri queueUri(const std::string& queue) {
+    QueueUri uri{};
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost",
+                     ippPort(), "/printers/%s", queue.c_str());
+    return uri;
+}
+
+// The spooler the client configuration names, as lp reaches it, but with a
+// bounded wait that asks the port a few times a second whether to go on.
+Connection connectWithin(std::chrono::milliseconds wait, void* port) {
+    const int waitMs = static_cast<int>(std::min<long long>(wait.count(), 24LL * 3600 * 1000));
+    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, waitMs, nullptr));
+    if (http) {
+        httpSetTimeout(
+            http.get(), std::chrono::duration<double>(watchSlice).count(),
+            [](http_t*, void* waiting) { return keepWaitingFor(waiting); }, port);
+    }
+    return http;
+}
+
+std::string unreachable() { return std::string("spooler not reachable at ") + cupsServer(); }
+
+// Why a lookup found no queue: the spooler said there is none, or it did not answer.
+std::string lookUpFailure(http_t* http, const char* notFound) {
+    const ipp_status_t status = cupsLastError();
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) return notFound;
+    if (refusal(http, status).timeout) return unreachable();
+    return std::string("the spooler refused: ") + cupsLastErrorString();
+}
+
 }  // namespace
+
+// Called by the library each time a slice of waiting for the spooler has passed: 1 to wait on.
+int keepWaitingFor(void* port) { return static_cast<CupsPrinterPort*>(port)->keepWaiting(); }
 
 CupsPrinterPort::CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait,
                                  WaitWatch* watch)
     : wait_(wait), watch_(watch) {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue ? queue->c_str() : nullptr, nullptr);
-    if (dest && dest->name) queue_ = dest->name;
-    cupsFreeDests(dest ? 1 : 0, dest);
+    deadline_ = std::chrono::steady_clock::now() + wait_;
+    interruption_ = nullptr;
+    lookUp(queue);
+    if (interruption_) {
+        queue_.clear();
+        std::rethrow_exception(std::exchange(interruption_, nullptr));
+    }
+}
+
+void CupsPrinterPort::lookUp(const std::optional<std::string>& queue) {
+    const Connection http = connectWithin(wait_, this);
+    if (!http) {
+        reason_ = unreachable();
+        return;
+    }
+    if (!queue) {
+        // The default as lp finds it: LPDEST, PRINTER, lpoptions, else the spooler's.
+        cups_dest_t* dest = cupsGetNamedDest(http.get(), nullptr, nullptr);
+        if (dest && dest->name) queue_ = dest->name;
+        cupsFreeDests(dest ? 1 : 0, dest);
+        if (queue_.empty()) reason_ = lookUpFailure(http.get(), "no default queue");
+        return;
+    }
+    // Asked of the spooler itself: the library's own lookup of a name goes on to browse the network.
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri(*queue).data());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    const IppMessage response(cupsDoRequest(http.get(), request, "/"));
+    if (!response || failed(ippGetStatusCode(response.get()))) {
+        reason_ = lookUpFailure(http.get(), "no such queue");
+        return;
+    }
+    ipp_attribute_t* name = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME);
+    const char* text = name ? ippGetString(name, 0, nullptr) : nullptr;
+    queue_ = text ? text : *queue;
 }
 
 PortResult CupsPrinterPort::send(std::span<const std::uint8_t> bytes) {
@@ -240,19 +309,10 @@ PortStatus CupsPrinterPort::exchange() {
     if (sheets.empty()) return okStatus;
     const std::string text = pages::spoolerText(sheets);
     const char* name = queue_.c_str();
-    const int waitMs = static_cast<int>(std::min<long long>(wait_.count(), 24LL * 3600 * 1000));
-    // The spooler the client configuration names, as lp reaches it, but with a bounded wait.
-    const Connection http(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, waitMs, nullptr));
+    const Connection http = connectWithin(wait_, this);
     if (!http) return timeoutStatus;
-    httpSetTimeout(
-        http.get(), std::chrono::duration<double>(watchSlice).count(),
-        [](http_t*, void* port) { return static_cast<CupsPrinterPort*>(port)->keepWaiting(); }, this);
 
-    std::array<char, HTTP_MAX_URI> uri{};
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost",
-                     ippPort(), "/printers/%s", name);
-    const QueueReport queue = queueState(http.get(), uri.data());
+    const QueueReport queue = queueState(http.get(), queueUri(queue_).data());
     if (queue.status.timeout || queue.status.ioError) return queue.status;
 
     JobOptions options;

@@ -23,7 +23,9 @@ namespace hr {
 // form on the queue's paper. Bytes that make no sheet make no job.
 //
 // The queue must be known to the spooler that the client configuration
-// names (CUPS_SERVER, client.conf) at start, else the port is unavailable.
+// names (CUPS_SERVER, client.conf) at start, else the port is unavailable
+// and says why (no such queue, no default queue, spooler not reachable).
+// The lookup waits as a job does, and what the watch throws ends it.
 // Jobs go to that spooler over a fresh connection each. At each job the
 // queue's state is read: media empty or needed is paper out; stopped,
 // offline or a spooler that does not answer is a time-out; a job that cannot
@@ -43,13 +45,17 @@ public:
     PortResult send(std::span<const std::uint8_t> bytes) override;
     // Submits a form left unfinished; must be called before the program ends.
     void finish() override;
+    std::string unavailableReason() const override { return reason_; }
 
 private:
+    friend int keepWaitingFor(void* port);
+    void lookUp(const std::optional<std::string>& queue);
     PortStatus submit();
     PortStatus exchange();
     int keepWaiting();
 
     std::string queue_;
+    std::string reason_;
     std::chrono::milliseconds wait_;
     WaitWatch* watch_;
     std::vector<std::uint8_t> pending_;

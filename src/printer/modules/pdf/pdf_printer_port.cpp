@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
@@ -37,12 +38,33 @@ std::string parentOf(std::string path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The directory, or the nearest of its parents that is there, can take files.
-bool canBeMade(const std::string& path) {
+// Why files cannot be written in the directory, or empty when they can.
+std::string whyNotUsable(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "no such folder" : std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return "not a folder";
+    return ::access(path.c_str(), W_OK | X_OK) == 0 ? "" : "not writable";
+}
+
+// Why the directory cannot be made, or empty when it is there or can be. Only
+// trying tells: a file system can refuse what the permissions allow (/proc,
+// and anything for root), so the first missing folder is made and removed again.
+std::string whyNotMade(const std::string& path) {
+    std::string missing;
     for (std::string at = path;; at = parentOf(at)) {
         struct stat info {};
-        if (::stat(at.c_str(), &info) == 0) return writableDirectory(at);
-        if (errno != ENOENT || at == "/" || at == ".") return false;
+        if (::stat(at.c_str(), &info) == 0) {
+            if (missing.empty()) return whyNotUsable(path);
+            if (!S_ISDIR(info.st_mode)) return "cannot be made: " + at + " is not a folder";
+            if (::mkdir(missing.c_str(), 0777) != 0)
+                return "cannot be made (" + std::string(std::strerror(errno)) + ")";
+            ::rmdir(missing.c_str());
+            return {};
+        }
+        if (errno != ENOENT && errno != ENOTDIR) return "cannot be made (" + std::string(std::strerror(errno)) + ")";
+        if (at == "/" || at == ".") return "cannot be made";
+        missing = at;
     }
 }
 
@@ -78,7 +100,13 @@ int createFormFile(const std::string& directory, std::string& path) {
 PdfPrinterPort::PdfPrinterPort(std::string directory, bool makeDirectory)
     : directory_(std::move(directory)),
       makeDirectory_(makeDirectory),
-      available_(!directory_.empty() && (makeDirectory_ ? canBeMade(directory_) : writableDirectory(directory_))) {}
+      reason_(makeDirectory_ ? whyNotMade(directory_) : whyNotUsable(directory_)) {
+    if (reason_.empty()) {
+        fonts_ = std::make_unique<pages::MonospaceFonts>();
+        if (!fonts_->found()) reason_ = "no monospace font";
+    }
+    available_ = reason_.empty();
+}
 
 PdfPrinterPort::~PdfPrinterPort() = default;
 
@@ -95,9 +123,7 @@ void PdfPrinterPort::finish() {
 PortStatus PdfPrinterPort::writeForm() {
     const std::vector<pages::Page> sheets = pages::printedPages(pending_);
     if (sheets.empty()) return {};
-    if (!fonts_) fonts_ = std::make_unique<pages::MonospaceFonts>();
     if (!paper_) paper_ = pages::systemPaper();
-    if (!fonts_->found()) return faultStatus;
     if (makeDirectory_) {
         if (const int err = makeDirectories(directory_); err != 0) return writeFailure(err);
     }

@@ -23,10 +23,11 @@ namespace hr {
 // paper in a monospace font. Bytes that make no sheet (a reset alone, the
 // line ends after a closing form feed) make no file.
 //
-// A directory that is missing or cannot be written leaves the port
-// unavailable; one to be made at the first form needs a writable parent.
-// A full disk is paper out and any other failure to write a device fault;
-// the half-written file is then removed and the form dropped.
+// A directory that is missing or cannot be written, or no monospace font,
+// leaves the port unavailable and says why; one to be made at the first form
+// must be one that can be made. A full disk is paper out and any other
+// failure to write a device fault; the half-written file is then removed and
+// the form dropped.
 class PdfPrinterPort : public PrinterPort {
 public:
     PdfPrinterPort(std::string directory, bool makeDirectory);
@@ -36,15 +37,17 @@ public:
     PortResult send(std::span<const std::uint8_t> bytes) override;
     // Writes a form left unfinished.
     void finish() override;
+    std::string unavailableReason() const override { return reason_; }
 
 private:
     PortStatus writeForm();
 
     std::string directory_;
     bool makeDirectory_;
+    std::string reason_;
     bool available_;
     std::vector<std::uint8_t> pending_;
-    // Looked for at the first form, not at start.
+    // Looked for when the port is opened, so that a system without one has no PDF printer.
     std::unique_ptr<pages::MonospaceFonts> fonts_;
     std::optional<pages::Paper> paper_;
 };
