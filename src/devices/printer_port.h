@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
+
+#include "devices/form_kind.h"
 
 namespace hr {
 
@@ -40,6 +44,15 @@ public:
     virtual PortResult send(std::span<const std::uint8_t> bytes) = 0;
     // The program is ending: anything the port still holds goes to the printer.
     virtual void finish() {}
+
+    // A form of this kind begins with the next bytes. Only a port that makes a
+    // file or a job of each form has a use for it.
+    virtual void formStarts(FormKind) {}
+    // The forms printed so far and where each went, in order; a form the
+    // printer refused a byte of is not among them.
+    virtual std::vector<PrintedForm> printedForms() const { return {}; }
+    // A line for the user when the program ends (how the port had to make do), or empty.
+    virtual std::string closingNotice() const { return {}; }
 };
 
 }  // namespace hr
