@@ -8,19 +8,20 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <unistd.h>
 
 #include "common/exit_status.h"
 #include "common/program_end.h"
-#include "main_menu_table.h"
-#include "printer/deferred_printer_port.h"
-#include "terminal/tty.h"
-#include "terminal/tty_terminal.h"
-#include "printer/printer_port_selection.h"
 #include "host/signal_watch.h"
 #include "host/system_clock.h"
+#include "main_menu_table.h"
+#include "printer/deferred_printer_port.h"
+#include "printer/printer_port_selection.h"
 #include "shell/program.h"
+#include "terminal/tty.h"
+#include "terminal/tty_terminal.h"
 #include "version.h"
 
 namespace {
@@ -88,7 +89,17 @@ int runOnTerminal(const hr::PortChoice& choice) {
     // status is already decided and the spooler's wait is bounded.
     terminal->stopWatching();
     port.finish();
-    terminal->restore();
+    // Where the forms went, so that the user can find them, on clean rows under the last screen.
+    const std::vector<hr::PrintedForm> printed = port.printedForms();
+    if (printed.empty()) {
+        terminal->restore();
+    } else {
+        terminal->restoreClearingBelow();
+    }
+    for (const hr::PrintedForm& form : printed) std::printf("%s\n", hr::printedFormLine(form).c_str());
+    if (const std::string closing = port.closingNotice(); !closing.empty()) {
+        std::fprintf(stderr, "hearthreckoner: %s\n", closing.c_str());
+    }
     // Why the printer was unavailable (a module or a library not installed).
     if (!notice.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", notice.c_str());
     return status;
