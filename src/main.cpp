@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <unistd.h>
 
@@ -101,7 +102,17 @@ int runOnTerminal(const hr::PortChoice& choice) {
     // status is already decided and the spooler's wait is bounded.
     terminal->stopWatching();
     port.finish();
-    terminal->restore();
+    // Where the forms went, so that the user can find them, on clean rows under the last screen.
+    const std::vector<hr::PrintedForm> printed = port.printedForms();
+    if (printed.empty()) {
+        terminal->restore();
+    } else {
+        terminal->restoreClearingBelow();
+    }
+    for (const hr::PrintedForm& form : printed) std::printf("%s\n", hr::printedFormLine(form).c_str());
+    if (const std::string closing = port.closingNotice(); !closing.empty()) {
+        std::fprintf(stderr, "hearthreckoner: %s\n", closing.c_str());
+    }
     // Why the printer was unavailable: its reason, or a module or a library not installed.
     if (!notice.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", notice.c_str());
     return status;

@@ -43,12 +43,15 @@
 
 #include <cups/cups.h>
 
+#include "devices/form_kind.h"
 #include "devices/wait_watch.h"
 #include "printer/modules/cups/cups_printer_port.h"
 #include "printer/printer_port_selection.h"
 #include "support/checks.h"
 #include "support/pdf_reading.h"
 #include "support/port_places.h"
+#include "support/worked_form_sheets.h"
+#include "support/worked_forms.h"
 
 namespace hr {
 namespace {
@@ -176,7 +179,40 @@ public:
     // Empty when the PDF queue is there.
     const std::string& pdfSkipReason() const { return pdfSkipReason_; }
     fs::path pdfOutput() const { return dir_ / "pdf-out"; }
+    // The document of job `id` as the spooler got it.
+    fs::path jobDocument(int id) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "d%05d-001", id);
+        return dir_ / "spool" / name;
+    }
     JobListener& listener() { return listener_; }
+
+    // The name of job `id`, empty when there is no such job.
+    std::string jobName(int id) const {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+        std::string name;
+        for (int i = 0; i < count; ++i) {
+            if (jobs[i].id == id && jobs[i].title) name = jobs[i].title;
+        }
+        cupsFreeJobs(count, jobs);
+        return name;
+    }
+
+    // Waits until more than `completedBefore` jobs are done, then takes the PDF
+    // files the driver made out of its folder, so that the next job's are the only ones there.
+    std::vector<fs::path> driverOutput(int completedBefore) const {
+        for (const auto giveUp = std::chrono::steady_clock::now() + 60s;
+             jobCount(CUPS_WHICHJOBS_COMPLETED) <= completedBefore && std::chrono::steady_clock::now() < giveUp;) {
+            std::this_thread::sleep_for(100ms);
+        }
+        std::vector<fs::path> pdfs;
+        for (const auto& entry : fs::directory_iterator(pdfOutput())) {
+            pdfs.push_back(dir_ / entry.path().filename());
+            fs::rename(entry.path(), pdfs.back());
+        }
+        return pdfs;
+    }
 
     // Every job the server has seen, finished or not.
     int jobCount(int which = CUPS_WHICHJOBS_ALL) const {
@@ -216,7 +252,8 @@ private:
         for (const char* sub : {"spool", "tmp", "cache", "state", "log", "ppd"}) {
             std::filesystem::create_directories(dir_ / sub);
         }
-        std::ofstream(dir_ / "cupsd.conf") << "LogLevel debug\n"
+        // Each job's document is kept in the spool, to be read back as the spooler got it.
+        std::ofstream(dir_ / "cupsd.conf") << "LogLevel debug\nPreserveJobFiles Yes\n"
                                            << "Listen " << socketPath() << "\n"
                                            << "Browsing No\nWebInterface No\nDefaultAuthType None\n"
                                            << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
@@ -349,6 +386,10 @@ private:
     std::string pdfSkipReason_ = "not set up";
 };
 
+// The PDF driver's paper has no margins: the form at 10 and 6 to the inch, centred.
+constexpr test::FormGrid a4{.left = 9.49, .top = 25, .cellWidth = 7.2, .lineHeight = 12};
+constexpr test::FormGrid letter{.left = 18, .top = 0, .cellWidth = 7.2, .lineHeight = 12};
+
 // The bytes in one run; the status of the last, or of the one the port did not take.
 PortStatus sendAll(PrinterPort& port, const Bytes& bytes) {
     const PortResult result = port.send(bytes);
@@ -375,7 +416,7 @@ protected:
     static inline std::unique_ptr<PrivateCupsServer> server_;
 };
 
-TEST_F(CupsPort, EachFormIsOneJobOfTheTextItPrints) {
+TEST_F(CupsPort, OnAQueueWithoutPaperEachFormIsOneJobOfTheTextItPrints) {
     CupsPrinterPort port("lineprinter", 10s);
     ASSERT_TRUE(port.available());
     const int jobsBefore = server_->jobCount();
@@ -400,6 +441,10 @@ TEST_F(CupsPort, EachFormIsOneJobOfTheTextItPrints) {
               "ok");
     EXPECT_EQ(listener().nextJob(30s), bytesOf("CLOSING COSTS\f more"));
     EXPECT_EQ(server_->jobCount(), jobsBefore + 3);
+    // A raw queue tells no paper to draw the form on: its forms go as text, said once at the end.
+    EXPECT_EQ(port.closingNotice(),
+              "the spooler got forms as plain text, without double width: the queue tells no paper size");
+    EXPECT_EQ(port.printedForms().size(), 3u);
 }
 
 TEST_F(CupsPort, ResetAloneNeverBecomesAJobButAnUnfinishedFormDoesAtTheEnd) {
@@ -442,6 +487,7 @@ TEST_F(CupsPort, QueueStateMapsToPrinterErrorsAndTheFormIsNotQueued) {
         EXPECT_EQ(flags(result.status), c.status) << c.queue;
         EXPECT_EQ(result.taken, form.size() - 1) << c.queue;
         EXPECT_EQ(server_->jobCount(), jobsBefore) << c.queue;
+        EXPECT_TRUE(port.printedForms().empty()) << c.queue;
     }
 }
 
@@ -621,26 +667,13 @@ TEST_F(CupsPort, PagePrinterPrintsEachFormOnItsOwnSheetsAndNothingAfter) {
     };
     // Prints on the queue and gives the PDF files the driver made of it.
     const auto print = [&](const char* queue, const Bytes& bytes) {
-        const auto before = server_->jobCount(CUPS_WHICHJOBS_COMPLETED);
+        const int before = server_->jobCount(CUPS_WHICHJOBS_COMPLETED);
         CupsPrinterPort port(queue, 10s);
         EXPECT_TRUE(port.available()) << queue;
         EXPECT_EQ(flags(sendAll(port, resetBytes)), "ok");
         EXPECT_EQ(flags(sendAll(port, bytes)), "ok");
-        for (const auto giveUp = std::chrono::steady_clock::now() + 60s;
-             server_->jobCount(CUPS_WHICHJOBS_COMPLETED) == before && std::chrono::steady_clock::now() < giveUp;) {
-            std::this_thread::sleep_for(100ms);
-        }
-        // Moved out of the driver's folder, so that the next form's are the only ones there.
-        std::vector<fs::path> pdfs;
-        for (const auto& entry : fs::directory_iterator(server_->pdfOutput())) {
-            pdfs.push_back(server_->pdfOutput().parent_path() / entry.path().filename());
-            fs::rename(entry.path(), pdfs.back());
-        }
-        return pdfs;
+        return server_->driverOutput(before);
     };
-    // The driver's paper has no margins: the form at 10 and 6 to the inch, centred.
-    constexpr test::FormGrid a4{.left = 9.49, .top = 25, .cellWidth = 7.2, .lineHeight = 12};
-    constexpr test::FormGrid letter{.left = 18, .top = 0, .cellWidth = 7.2, .lineHeight = 12};
 
     const auto memoPdfs = print("pdf", bytesOfForm(memo, 2));
     ASSERT_EQ(memoPdfs.size(), 1u) << "one file for the form, none for its second form feed";
@@ -655,6 +688,57 @@ TEST_F(CupsPort, PagePrinterPrintsEachFormOnItsOwnSheetsAndNothingAfter) {
         EXPECT_EQ(test::pdfPageCount(pagePdfs[0]), 1) << queue;
         EXPECT_EQ(test::pdfPageLines(pagePdfs[0], 1, grid), fullPage) << queue;
     }
+}
+
+// Each worked form through the PDF printer driver: one job named by what the
+// form is, whose document is the PDF our page code drew on the queue's paper,
+// and the driver's sheets show the form line for line, double width as double.
+TEST_F(CupsPort, EachWorkedFormIsOneJobOfOurPdfNamedByWhatItIs) {
+    if (!server_->pdfSkipReason().empty()) GTEST_SKIP() << "no PDF queue: " << server_->pdfSkipReason();
+    if (!test::havePdfTools()) GTEST_SKIP() << "pdftotext and pdfinfo are not installed (poppler-utils)";
+    CupsPrinterPort port("pdf", 10s);
+    ASSERT_TRUE(port.available());
+    EXPECT_EQ(flags(sendAll(port, resetBytes)), "ok");
+    for (const test::FormScript& form : test::workedForms) {
+        SCOPED_TRACE(form.name);
+        const std::string bytes = test::printedBytes(form);
+        const std::vector<test::Sheet> sheets = test::lineprinterSheets(bytes);
+        const int completed = server_->jobCount(CUPS_WHICHJOBS_COMPLETED);
+        const int jobsBefore = server_->jobCount();
+        port.formStarts(form.kind);
+        EXPECT_EQ(flags(sendAll(port, bytesOf(bytes))), "ok");
+        EXPECT_EQ(server_->jobCount(), jobsBefore + 1);
+        const std::string title(formName(form.kind).title);
+
+        const std::vector<PrintedForm> printed = port.printedForms();
+        ASSERT_FALSE(printed.empty());
+        EXPECT_EQ(printed.back().kind, form.kind);
+        int job = 0;
+        ASSERT_EQ(std::sscanf(printed.back().destination.c_str(), "queue pdf, job %d", &job), 1)
+            << printed.back().destination;
+        EXPECT_EQ(printed.back().destination, "queue pdf, job " + std::to_string(job));
+        EXPECT_EQ(server_->jobName(job), title);
+
+        const std::string document = server_->jobDocument(job).string();
+        EXPECT_EQ(test::pdfInfo(document, "Title"), title);
+        EXPECT_EQ(test::pdfInfo(document, "Creator"), "HEARTHRECKONER");
+        const std::vector<fs::path> pages = server_->driverOutput(completed);
+        ASSERT_EQ(pages.size(), 1u);
+        for (const std::string& pdf : {document, pages[0].string()}) {
+            ASSERT_EQ(test::pdfPageCount(pdf), static_cast<int>(sheets.size())) << pdf;
+            for (std::size_t sheet = 0; sheet < sheets.size(); ++sheet) {
+                EXPECT_EQ(test::pdfPageLines(pdf, static_cast<int>(sheet) + 1, a4), sheets[sheet]) << pdf;
+            }
+        }
+        if (form.kind == FormKind::ownershipCosts) {
+            // Each letter of the heading takes two columns on the page.
+            const std::vector<std::string> page = test::pdfPageLines(pages[0], 1, a4);
+            ASSERT_GT(page.size(), 2u);
+            EXPECT_EQ(page[2], "      E S T I M A T E D   C O S T   O F   H O M E   O W N E R S H I P");
+        }
+    }
+    EXPECT_EQ(port.printedForms().size(), test::workedForms.size());
+    EXPECT_EQ(port.closingNotice(), "");
 }
 
 // With no spooler, an unset variable prints PDF files into the documents

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "devices/form_kind.h"
 #include "printer/printer_port_selection.h"
 #include "support/checks.h"
 #include "support/pdf_reading.h"
@@ -92,6 +93,15 @@ Lines scheduleLines() {
 }
 
 constexpr FormGrid a4 = test::pdfPortOnA4;
+
+// A form's file name for the minute of `moment`, without its number and ending.
+std::string minuteName(const std::string& form, std::time_t moment) {
+    std::tm local{};
+    ::localtime_r(&moment, &local);
+    char minute[32];
+    std::strftime(minute, sizeof minute, "%Y-%m-%d-%H%M", &local);
+    return form + "-" + minute;
+}
 constexpr FormGrid letter = test::pdfPortOnLetter;
 
 class PdfPort : public ::testing::Test {
@@ -117,6 +127,13 @@ protected:
         return result.taken == bytes.size() ? "ok" : flags(result.status);
     }
 
+    // The files the port says it made, in the order it made them.
+    static std::vector<fs::path> printedPaths(const PrinterPort& port) {
+        std::vector<fs::path> paths;
+        for (const PrintedForm& form : port.printedForms()) paths.emplace_back(form.destination);
+        return paths;
+    }
+
     // The files in the directory, oldest name first.
     std::vector<fs::path> files() const {
         std::vector<fs::path> found;
@@ -139,11 +156,13 @@ TEST_F(PdfPort, EachFormIsOneFileWithTheFormsLinesOnItsPages) {
     EXPECT_EQ(sendAll(*port, formBytes(schedule) + resetBytes), "ok");
     port->finish();
 
-    const auto pdfs = files();
+    ASSERT_EQ(files().size(), 3u);
+    const std::vector<fs::path> pdfs = printedPaths(*port);
     ASSERT_EQ(pdfs.size(), 3u);
     for (const fs::path& pdf : pdfs) {
-        EXPECT_TRUE(std::regex_match(pdf.filename().string(), std::regex(R"(form-\d{4}-\d\d-\d\d-\d{6}-\d\d\.pdf)")))
+        EXPECT_TRUE(std::regex_match(pdf.filename().string(), std::regex(R"(form-\d{4}-\d\d-\d\d-\d{4}(-\d+)?\.pdf)")))
             << pdf;
+        EXPECT_EQ(test::pdfInfo(pdf, "Title"), "HEARTHRECKONER form");
     }
     EXPECT_EQ(pdfPageCount(pdfs[0]), 1);
     EXPECT_EQ(test::pdfInfo(pdfs[0], "Page size"), "595.276 x 841.89 pts (A4)");
@@ -181,16 +200,14 @@ TEST_F(PdfPort, ResetsAndLineEndsAloneMakeNoFileAndNoFileIsOverwritten) {
     EXPECT_EQ(sendAll(*port, resetBytes + formFeedLine + "\r\n" + formFeedLine), "ok");
     EXPECT_TRUE(files().empty());
 
-    // Files already named for this moment and the next stay as they are.
+    // Files already named for this minute and the next stay as they are.
     std::vector<fs::path> taken;
     const std::time_t now = std::time(nullptr);
-    for (std::time_t second = now; second <= now + 2; ++second) {
-        std::tm local{};
-        ::localtime_r(&second, &local);
-        char name[64];
-        std::strftime(name, sizeof name, "form-%Y-%m-%d-%H%M%S-01.pdf", &local);
-        taken.push_back(dir_ / name);
-        std::ofstream(taken.back()) << "mine";
+    for (std::time_t minute = now; minute <= now + 60; minute += 60) {
+        for (const char* suffix : {"", "-2"}) {
+            taken.push_back(dir_ / (minuteName("form", minute) + suffix + ".pdf"));
+            std::ofstream(taken.back()) << "mine";
+        }
     }
     EXPECT_EQ(sendAll(*port, formBytes({"ONE"})), "ok");
     EXPECT_EQ(sendAll(*port, formBytes({"TWO"})), "ok");
@@ -201,13 +218,50 @@ TEST_F(PdfPort, ResetsAndLineEndsAloneMakeNoFileAndNoFileIsOverwritten) {
         in >> text;
         EXPECT_EQ(text, "mine") << mine;
     }
-    std::vector<fs::path> made;
-    for (const fs::path& file : files()) {
-        if (std::ranges::find(taken, file) == taken.end()) made.push_back(file);
-    }
+    ASSERT_EQ(files().size(), taken.size() + 2);
+    const std::vector<fs::path> made = printedPaths(*port);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(pdfPageLines(made[0], 1, a4), Lines{"ONE"});
     EXPECT_EQ(pdfPageLines(made[1], 1, a4), Lines{"TWO"});
+}
+
+TEST_F(PdfPort, EachFileIsNamedAndTitledByWhatTheFormIs) {
+    const auto port = open(dir_);
+    ASSERT_TRUE(port->available());
+    const struct {
+        std::optional<FormKind> kind;
+        const char* file;
+        const char* title;
+    } cases[] = {
+        {FormKind::ownershipCosts, "ownership-costs", "Ownership costs"},
+        {FormKind::amortizationSchedule, "amortization-schedule", "Amortization schedule"},
+        {FormKind::loanComparison, "loan-comparison", "Loan comparison"},
+        {FormKind::closingCostEstimate, "closing-cost-estimate", "Closing-cost estimate"},
+        {FormKind::applicationMemo, "application-memo", "Application memo"},
+        // A second of a kind in the same minute is numbered, and a kind is told for one form only.
+        {FormKind::amortizationSchedule, "amortization-schedule", "Amortization schedule"},
+        {std::nullopt, "form", "HEARTHRECKONER form"},
+    };
+    const std::time_t start = std::time(nullptr);
+    for (const auto& c : cases) {
+        if (c.kind) port->formStarts(*c.kind);
+        EXPECT_EQ(sendAll(*port, resetBytes + formBytes({c.title})), "ok") << c.file;
+    }
+    const std::time_t end = std::time(nullptr);
+    const std::vector<PrintedForm> printed = port->printedForms();
+    ASSERT_EQ(printed.size(), std::size(cases));
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(printed[i].kind, c.kind) << c.file;
+        const std::string number = i == 5 ? "-2" : "";
+        const std::string name = fs::path(printed[i].destination).filename().string();
+        EXPECT_TRUE(name == minuteName(c.file, start) + number + ".pdf" || name == minuteName(c.file, end) + ".pdf")
+            << name;
+        EXPECT_EQ(fs::path(printed[i].destination).parent_path(), dir_);
+        EXPECT_EQ(test::pdfInfo(printed[i].destination, "Title"), c.title);
+        EXPECT_EQ(pdfPageLines(printed[i].destination, 1, a4), Lines{c.title});
+    }
+    EXPECT_EQ(files().size(), std::size(cases));
 }
 
 // A PDF folder on a full disk.
@@ -215,11 +269,11 @@ TEST_F(PdfPort, FullDiskIsOutOfPaperAndLeavesNoHalfFile) {
     const int result = test::onSmallDisk(dir_, "8k", [&] {
         const auto port = open(dir_);
         const std::string status = port->available() ? sendAll(*port, formBytes(fullPage())) : "unavailable";
-        const bool left = !fs::is_empty(dir_);
+        const bool left = !fs::is_empty(dir_) || !port->printedForms().empty();
         return status == "ioError paperOut" ? (left ? 2 : 0) : 1;
     });
     if (result == test::noSmallDisk) GTEST_SKIP() << "no mount namespace for a small file system";
-    EXPECT_EQ(result, 0) << "1: not out of paper; 2: a file was left";
+    EXPECT_EQ(result, 0) << "1: not out of paper; 2: a file was left or named";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "devices/form_kind.h"
 #include "devices/wait_watch.h"
 #include "printer/deferred_printer_port.h"
 #include "printer/device_printer_port.h"
@@ -407,6 +409,42 @@ TEST(PrinterPortDevice, PipeWithAReaderGetsTheBytes) {
     EXPECT_EQ(sent(port, sampleBytes), "ok");
     EXPECT_EQ(drain(reader), sampleBytes);
     ::close(reader);
+}
+
+// The file and device ports carry the bytes and nothing else; where a form
+// went is their path, for each form that went out whole.
+TEST(PrinterPortFileAndDevice, NameTheirPathForEachFormThatWentOutWhole) {
+    using Make = std::unique_ptr<PrinterPort> (*)(const std::string&);
+    const std::pair<const char*, Make> ports[] = {
+        {"file",
+         [](const std::string& path) -> std::unique_ptr<PrinterPort> {
+             return std::make_unique<FilePrinterPort>(path, 1s);
+         }},
+        {"device",
+         [](const std::string& path) -> std::unique_ptr<PrinterPort> {
+             return std::make_unique<DevicePrinterPort>(path, 1s);
+         }},
+    };
+    for (const auto& [name, make] : ports) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const auto fifo = dir.fifo("lp");
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        const auto port = make(fifo.string());
+        ASSERT_TRUE(port->available());
+        EXPECT_EQ(sent(*port, {27, 64, 13, 10}), "ok");
+        EXPECT_TRUE(port->printedForms().empty()) << "the reset is no form";
+        port->formStarts(FormKind::applicationMemo);
+        EXPECT_EQ(sent(*port, {'M', 12, 13, 10}), "ok");
+        port->formStarts(FormKind::loanComparison);
+        EXPECT_EQ(sent(*port, {'L'}), "ok");
+        EXPECT_EQ(drain(reader), (Bytes{27, 64, 13, 10, 'M', 12, 13, 10, 'L'}));
+        // The reader goes: the rest of the loan comparison is refused.
+        ::close(reader);
+        EXPECT_EQ(sent(*port, {12, 13, 10}), "ioError");
+        EXPECT_EQ(port->printedForms(), (std::vector<PrintedForm>{{FormKind::applicationMemo, fifo.string()}}));
+    }
 }
 
 TEST(PrinterPortDevice, WriteFailuresMapToPaperOutOrFault) {

@@ -14,67 +14,13 @@
 #include "support/pdf_reading.h"
 #include "support/port_places.h"
 #include "support/session.h"
+#include "support/worked_form_sheets.h"
 #include "support/worked_forms.h"
 
 namespace hr::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Sheet = std::vector<std::string>;
-
-constexpr size_t resetBytes = 4;
-constexpr int linesPerSheet = 66;
-
-// The bytes of one form as the program sends them, the start-up reset left out.
-std::string printedBytes(const FormScript& form) {
-    Session s;
-    s.terminal.keepSnapshots(false);
-    s.terminal.type(Session::startupKeys(false, true));
-    form.typeInto(s.terminal);
-    s.run();
-    return s.port.text().substr(resetBytes);
-}
-
-// What a line printer puts on its sheets for these bytes: a carriage return goes
-// back to the first column, a line feed down a line and over the fold after 66,
-// a form feed to the top of the next sheet; after code 14 every character of the
-// line takes two columns; the reset prints nothing. Trailing blanks and empty lines at a sheet's foot dropped.
-std::vector<Sheet> lineprinterSheets(const std::string& bytes) {
-    std::vector<Sheet> sheets(1, Sheet(1));
-    size_t column = 0;
-    bool wide = false;
-    bool escape = false;
-    auto newLine = [&] {
-        if (sheets.back().size() == linesPerSheet) sheets.emplace_back();
-        sheets.back().emplace_back();
-    };
-    for (const char c : bytes) {
-        if (std::exchange(escape, false)) continue;  // ESC @, the reset, prints nothing
-        switch (c) {
-            case '\r':
-                column = 0;
-                wide = false;
-                break;
-            case '\n': newLine(); break;
-            case '\f': sheets.emplace_back(1); break;
-            case '\x0e': wide = true; break;
-            case '\x1b': escape = true; break;
-            default: {
-                std::string& line = sheets.back().back();
-                if (line.size() < column) line.resize(column, ' ');
-                line.replace(column, 1, 1, c);
-                column += wide ? 2 : 1;
-            }
-        }
-    }
-    for (Sheet& sheet : sheets) {
-        for (std::string& line : sheet) line.erase(line.find_last_not_of(' ') + 1);
-        while (!sheet.empty() && sheet.back().empty()) sheet.pop_back();
-    }
-    while (!sheets.empty() && sheets.back().empty()) sheets.pop_back();  // the sheet after the last form feed
-    return sheets;
-}
-
 class WorkedFormsAsPdf : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -118,6 +64,18 @@ TEST_F(WorkedFormsAsPdf, EachFormReadsBackLineForLineOnItsSheets) {
         ASSERT_EQ(pdfPageCount(pdf), static_cast<int>(sheets.size()));
         for (size_t page = 0; page < sheets.size(); ++page)
             EXPECT_EQ(pdfPageLines(pdf, static_cast<int>(page) + 1, pdfPortOnA4), sheets[page]) << "sheet " << page + 1;
+    }
+}
+
+// Each form tells the port what it is before its first byte, and only then.
+TEST(WorkedForms, EachFormIsNamedToThePortBeforeItsFirstByte) {
+    for (const FormScript& form : workedForms) {
+        Session s;
+        printOneForm(s, form);
+        const size_t reset = std::string_view(printerReset).size();
+        ASSERT_GT(s.port.bytes().size(), reset) << form.name;
+        using Start = RecordingPrinterPort::FormStart;
+        EXPECT_EQ(s.port.formStarts(), std::vector<Start>{(Start{reset, form.kind})}) << form.name;
     }
 }
 

@@ -19,6 +19,8 @@ public:
     int column() const override { return column_; }
     // ESC "@" and a line end.
     void resetPrinter();
+    // Tells the port what the form about to print is; nothing goes to paper.
+    void startForm(FormKind kind) { port_.formStarts(kind); }
 
 protected:
     void sendChar(std::uint8_t c) override;

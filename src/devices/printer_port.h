@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "devices/form_kind.h"
 
 namespace hr {
 
@@ -44,6 +47,15 @@ public:
     // Why the printer cannot be used, in a few words ("no such queue"); empty
     // while it can, and for a run that asked for no printer.
     virtual std::string unavailableReason() const { return {}; }
+
+    // A form of this kind begins with the next bytes. Only a port that makes a
+    // file or a job of each form has a use for it.
+    virtual void formStarts(FormKind) {}
+    // The forms printed so far and where each went, in order; a form the
+    // printer refused a byte of is not among them.
+    virtual std::vector<PrintedForm> printedForms() const { return {}; }
+    // A line for the user when the program ends (how the port had to make do), or empty.
+    virtual std::string closingNotice() const { return {}; }
 };
 
 }  // namespace hr

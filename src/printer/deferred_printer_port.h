@@ -23,6 +23,11 @@ public:
     void finish() override {
         if (port_) port_->finish();
     }
+    void formStarts(FormKind kind) override { port().formStarts(kind); }
+    std::vector<PrintedForm> printedForms() const override {
+        return port_ ? port_->printedForms() : std::vector<PrintedForm>{};
+    }
+    std::string closingNotice() const override { return port_ ? port_->closingNotice() : std::string(); }
 
 private:
     PrinterPort& port() const;

@@ -66,7 +66,7 @@ bool mayBePrinterDevice(const std::string& path) {
 }
 
 DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait, WaitWatch* watch)
-    : wait_(wait), watch_(watch) {
+    : forms_(path), wait_(wait), watch_(watch) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid()) {
         reason_ = openFailure(path, errno);
@@ -88,6 +88,10 @@ DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milli
 }
 
 PortResult DevicePrinterPort::send(std::span<const std::uint8_t> bytes) {
+    return forms_.sent(write(bytes), bytes.size());
+}
+
+PortResult DevicePrinterPort::write(std::span<const std::uint8_t> bytes) {
     if (!fd_.valid()) return {0, {.timeout = false, .ioError = true, .paperOut = false}};
     const TimedWrite written = writeWithin(fd_.get(), bytes, pipeGuard_, wait_, watch_);
     switch (written.result) {

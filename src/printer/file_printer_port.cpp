@@ -30,7 +30,7 @@ std::string openFailure(int err) {
 }  // namespace
 
 FilePrinterPort::FilePrinterPort(const std::string& path, std::chrono::milliseconds wait, WaitWatch* watch)
-    : wait_(wait), watch_(watch) {
+    : forms_(path), wait_(wait), watch_(watch) {
     // Non-blocking: a pipe without a reader must not hang the start, nor one that stops reading a byte.
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
     if (!fd.valid()) {
@@ -47,6 +47,10 @@ FilePrinterPort::FilePrinterPort(const std::string& path, std::chrono::milliseco
 }
 
 PortResult FilePrinterPort::send(std::span<const std::uint8_t> bytes) {
+    return forms_.sent(write(bytes), bytes.size());
+}
+
+PortResult FilePrinterPort::write(std::span<const std::uint8_t> bytes) {
     if (!fd_.valid()) return {0, {.timeout = false, .ioError = true, .paperOut = false}};
     const TimedWrite written = writeWithin(fd_.get(), bytes, pipeGuard_, wait_, watch_);
     switch (written.result) {

@@ -8,6 +8,7 @@
 #include "devices/printer_port.h"
 #include "devices/wait_watch.h"
 #include "host/posix_fd.h"
+#include "printer/forms_to_path.h"
 
 namespace hr {
 
@@ -26,10 +27,16 @@ public:
     bool available() const override { return fd_.valid(); }
     PortResult send(std::span<const std::uint8_t> bytes) override;
     std::string unavailableReason() const override { return reason_; }
+    // The bytes are all the port carries; the path is where each form went.
+    void formStarts(FormKind kind) override { forms_.starts(kind); }
+    std::vector<PrintedForm> printedForms() const override { return forms_.forms(); }
 
 private:
+    PortResult write(std::span<const std::uint8_t> bytes);
+
     UniqueFd fd_;
     std::string reason_;
+    FormsToPath forms_;
     std::chrono::milliseconds wait_;
     WaitWatch* watch_;
     bool pipeGuard_ = false;

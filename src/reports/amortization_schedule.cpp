@@ -91,6 +91,7 @@ void runAmortizationSchedule(Program& program) {
     con.print("Type in a Capital <Q> to quit printing").endLine();
 
     program.at(base + 9);
+    out.startForm(FormKind::amortizationSchedule);
     out.print(Tab{15}, "AMORTIZATION SCHEDULE").endLine();
     out.endLine();
     out.print("PERIOD", Tab{15}, "PAYMENT", Tab{30}, "INTEREST", Tab{45}, "TO PRINC.", Tab{60}, "BAL. AFTER").endLine();

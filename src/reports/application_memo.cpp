@@ -132,6 +132,7 @@ void runApplicationMemo(Program& program) {
     readNumber(con);
 
     program.at(base + 6);
+    out.startForm(FormKind::applicationMemo);
     out.print("           M O R T G A G E   A P P L I C A T I O N    M E M O").endLine();
     out.rule(79, '-');
     out.endLine();

@@ -239,6 +239,7 @@ void runClosingCostEstimate(Program& program) {
     // The form's line n is place base + 100 + n.
     const int formBase = base + 100;
     program.at(formBase + 1);
+    out.startForm(FormKind::closingCostEstimate);
     out.print("       E S T I M A T E D   C L O S I N G   C O S T S").endLine();
     out.blankLines(3);
     int lineNumber = firstListedLine;

@@ -139,6 +139,7 @@ void runLoanComparison(Program& program) {
         return;
 
     program.at(base + 11);
+    out.startForm(FormKind::loanComparison);
     out.print(Tab{19}, title).endLine();
     out.endLine();
     printPrincipalLine(out, loan);

@@ -59,6 +59,7 @@ void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
     Single appreciationPercent = in.appreciationRate * 100.0f;
 
     program.at(base + 22);
+    out.startForm(FormKind::ownershipCosts);
     out.blankLines(2);
     // Shift-out: the printer gives the rest of the line in double width.
     out.print("\x0e", "   ESTIMATED COST OF HOME OWNERSHIP").endLine();

@@ -47,6 +47,7 @@ public:
     void pause(std::chrono::milliseconds length);
     std::span<const int> descriptors() const { return watched_; }
     void check();
+    void clearBelowAtEnd() { clearBelow_ = true; }
 
 private:
     // The entry is needed only while the screen's strings and the keys are read from it.
@@ -72,6 +73,7 @@ private:
 
     std::optional<ScreenImage> image_;  // kept to redraw after a resize
     std::string out_;                   // bytes not yet sent
+    bool clearBelow_ = false;           // the rows from the cursor down, when given back
     std::deque<KeyEvent> held_;         // typed and taken in, not yet handed out
 };
 
@@ -99,6 +101,11 @@ TtyTerminal::Session::~Session() {
     std::optional<ScreenWriter::Place> cursor;
     if (image_) cursor = ScreenWriter::Place{image_->cursorRow - 1, image_->cursorColumn - 1};
     writer_.finish(cursor, out_);
+    if (clearBelow_) {
+        // From the start of a row, so that what follows begins a clean line.
+        if (cursor && cursor->column > 0) out_ += "\r\n";
+        out_ += writer_.capabilities().clearToScreenEnd;
+    }
     flush();
     if (shellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &*shellModes_);
     signals_.disarmRescue();
@@ -251,6 +258,11 @@ TtyTerminal::TtyTerminal(SignalWatch& signals) : session_(std::make_unique<Sessi
 TtyTerminal::~TtyTerminal() { restore(); }
 
 void TtyTerminal::restore() noexcept { session_.reset(); }
+
+void TtyTerminal::restoreClearingBelow() noexcept {
+    if (session_) session_->clearBelowAtEnd();
+    session_.reset();
+}
 
 void TtyTerminal::show(const ScreenImage& image) {
     if (session_) session_->show(image);

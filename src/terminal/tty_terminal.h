@@ -49,6 +49,9 @@ public:
 
     // Gives the terminal back; later calls do nothing. Safe to call twice.
     void restore() noexcept;
+    // The same, with the rows from the cursor down cleared for lines the
+    // program writes after its last screen.
+    void restoreClearingBelow() noexcept;
 
 private:
     class Session;

@@ -32,12 +32,20 @@ public:
         return {bytes.size(), last};
     }
     void finish() override { finished_ = true; }
+    void formStarts(FormKind kind) override { formStarts_.push_back({bytes_.size(), kind}); }
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }
     // The calls made to send.
     size_t sends() const { return sends_; }
     bool finished() const { return finished_; }
+    // Each form the program said was starting, with the bytes taken before it.
+    struct FormStart {
+        size_t atByte;
+        FormKind kind;
+        bool operator==(const FormStart&) const = default;
+    };
+    const std::vector<FormStart>& formStarts() const { return formStarts_; }
 
 private:
     bool present_;
@@ -47,6 +55,7 @@ private:
     size_t sends_ = 0;
     std::vector<std::uint8_t> bytes_;
     bool finished_ = false;
+    std::vector<FormStart> formStarts_;
 };
 
 }  // namespace hr::test

@@ -14,6 +14,8 @@
 #include "printer/modules/cups/spooler_text.h"
 #include "printer/modules/pages/form_collection.h"
 #include "printer/modules/pages/form_placement.h"
+#include "printer/modules/pages/monospace_fonts.h"
+#include "printer/modules/pages/pdf_form_writer.h"
 #include "printer/modules/pages/printed_pages.h"
 
 namespace hr {
@@ -22,9 +24,9 @@ int keepWaitingFor(void* port);
 
 namespace {
 
-constexpr const char* jobTitle = "HEARTHRECKONER form";
 // How often a wait for the spooler asks the watch whether to go on.
 constexpr std::chrono::milliseconds watchSlice{100};
+constexpr const char* pdfFormat = "application/pdf";
 // The text filter reads the job in the charset that its format names.
 constexpr const char* textFormat = "text/plain;charset=utf-8";
 // A queue that tells no margins of its own gets a quarter inch.
@@ -174,9 +176,10 @@ struct JobOptions {
     void add(const char* name, const std::string& value) { count = cupsAddOption(name, value.c_str(), count, &list); }
 };
 
-// 10 characters and 6 lines per inch, the form centred on the queue's paper
-// within its margins, scaled down only where the paper has no room for it.
-void addLayout(JobOptions& options, const std::optional<pages::Paper>& paper) {
+// For the text filter: 10 characters and 6 lines per inch, the form centred on
+// the queue's paper within its margins, scaled down only where the paper has
+// no room for it.
+void addTextLayout(JobOptions& options, const std::optional<pages::Paper>& paper) {
     if (!paper) {
         options.add("cpi", "10");
         options.add("lpi", "6");
@@ -228,6 +231,12 @@ std::string lookUpFailure(http_t* http, const char* notFound) {
 // Called by the library each time a slice of waiting for the spooler has passed: 1 to wait on.
 int keepWaitingFor(void* port) { return static_cast<CupsPrinterPort*>(port)->keepWaiting(); }
 
+// A form as the job's document: its bytes and their format.
+struct CupsPrinterPort::Document {
+    std::string bytes;
+    bool drawn = false;  // a PDF, else plain text
+};
+
 CupsPrinterPort::CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait,
                                  WaitWatch* watch)
     : wait_(wait), watch_(watch) {
@@ -266,6 +275,32 @@ void CupsPrinterPort::lookUp(const std::optional<std::string>& queue) {
     ipp_attribute_t* name = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME);
     const char* text = name ? ippGetString(name, 0, nullptr) : nullptr;
     queue_ = text ? text : *queue;
+}
+
+CupsPrinterPort::~CupsPrinterPort() = default;
+
+// The form drawn as the PDF files draw it, on the queue's paper; plain text
+// where it cannot be drawn.
+CupsPrinterPort::Document CupsPrinterPort::document(const std::vector<pages::Page>& sheets,
+                                                    const std::optional<pages::Paper>& paper,
+                                                    const std::string& title) {
+    if (!fonts_) fonts_ = std::make_unique<pages::MonospaceFonts>();
+    const char* missing = !fonts_->found() ? "no monospace font was found"
+                          : !paper         ? "the queue tells no paper size"
+                                           : nullptr;
+    if (!missing) {
+        Document pdf{{}, true};
+        const pages::PdfBytes append = [&pdf](std::span<const unsigned char> bytes) {
+            pdf.bytes.append(bytes.begin(), bytes.end());
+            return 0;
+        };
+        if (pages::writePdfForm(append, sheets, *paper, *fonts_, title) == 0) return pdf;
+        missing = "a form could not be drawn";
+    }
+    if (notice_.empty()) {
+        notice_ = std::string("the spooler got forms as plain text, without double width: ") + missing;
+    }
+    return {pages::spoolerText(sheets), false};
 }
 
 PortResult CupsPrinterPort::send(std::span<const std::uint8_t> bytes) {
@@ -307,7 +342,8 @@ int CupsPrinterPort::keepWaiting() {
 PortStatus CupsPrinterPort::exchange() {
     const std::vector<pages::Page> sheets = pages::printedPages(pending_);
     if (sheets.empty()) return okStatus;
-    const std::string text = pages::spoolerText(sheets);
+    const std::optional<FormKind> kind = std::exchange(kind_, std::nullopt);
+    const std::string title(formName(kind).title);
     const char* name = queue_.c_str();
     const Connection http = connectWithin(wait_, this);
     if (!http) return timeoutStatus;
@@ -315,21 +351,32 @@ PortStatus CupsPrinterPort::exchange() {
     const QueueReport queue = queueState(http.get(), queueUri(queue_).data());
     if (queue.status.timeout || queue.status.ioError) return queue.status;
 
+    const Document form = document(sheets, queue.paper, title);
     JobOptions options;
-    addLayout(options, queue.paper);
-    const int jobId = cupsCreateJob(http.get(), name, jobTitle, options.count, options.list);
+    if (form.drawn) {
+        // The pages are already laid out on the queue's paper.
+        options.add("print-scaling", "none");
+    } else {
+        addTextLayout(options, queue.paper);
+    }
+    const int jobId = cupsCreateJob(http.get(), name, title.c_str(), options.count, options.list);
     if (jobId <= 0) return refusal(http.get(), cupsLastError());
 
     PortStatus outcome = okStatus;
-    if (cupsStartDocument(http.get(), name, jobId, jobTitle, textFormat, 1) != HTTP_STATUS_CONTINUE) {
+    if (cupsStartDocument(http.get(), name, jobId, title.c_str(), form.drawn ? pdfFormat : textFormat, 1) !=
+        HTTP_STATUS_CONTINUE) {
         outcome = refusal(http.get(), cupsLastError());
     } else {
-        const http_status_t written = cupsWriteRequestData(http.get(), text.data(), text.size());
+        const http_status_t written = cupsWriteRequestData(http.get(), form.bytes.data(), form.bytes.size());
         const ipp_status_t finished = cupsFinishDocument(http.get(), name);
         if (written != HTTP_STATUS_CONTINUE || failed(finished)) outcome = refusal(http.get(), finished);
     }
     // Half a form must not come out later on its own.
-    if (outcome.timeout || outcome.ioError) (void)cupsCancelJob2(http.get(), name, jobId, 0);
+    if (outcome.timeout || outcome.ioError) {
+        (void)cupsCancelJob2(http.get(), name, jobId, 0);
+        return outcome;
+    }
+    printed_.push_back({kind, "queue " + queue_ + ", job " + std::to_string(jobId)});
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,17 +11,27 @@
 
 #include "devices/printer_port.h"
 #include "devices/wait_watch.h"
+#include "printer/modules/pages/form_placement.h"
+#include "printer/modules/pages/printed_pages.h"
+
+namespace hr::pages {
+class MonospaceFonts;
+}
 
 namespace hr {
 
 // A queue of the print spooler (CUPS). Each printed form becomes one job,
 // submitted once the form-feed line that closes it is in; the status of that
 // last byte is the job's. The job is the form as a line printer would print
-// it, in plain text in UTF-8 for a page printer: the sheets it would put out
-// and nothing after, so closing form feeds make no blank sheet and a reset
-// prints nothing; the glyphs of codes above 127 as code page 437 shows them;
-// 10 characters and 6 lines per inch with margins that centre the 80-column
-// form on the queue's paper. Bytes that make no sheet make no job.
+// it, drawn as a PDF by the same page code as the PDF files: the sheets it
+// would put out and nothing after, so closing form feeds make no blank sheet
+// and a reset prints nothing; double width and the glyphs of codes above 127
+// as code page 437 shows them; 10 characters and 6 lines per inch, the form
+// centred on the queue's paper within its margins. The job is named by what
+// the form is. Bytes that make no sheet make no job. Where the form cannot
+// be drawn (no monospace font, the queue tells no paper) it goes as plain
+// text in UTF-8 laid out by the spooler's text filter, and the port says so
+// when the program ends.
 //
 // The queue must be known to the spooler that the client configuration
 // names (CUPS_SERVER, client.conf) at start, else the port is unavailable
@@ -40,18 +51,25 @@ public:
     // No queue: the spooler's default queue.
     explicit CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait = defaultWait,
                              WaitWatch* watch = nullptr);
+    ~CupsPrinterPort() override;
 
     bool available() const override { return !queue_.empty(); }
     PortResult send(std::span<const std::uint8_t> bytes) override;
     // Submits a form left unfinished; must be called before the program ends.
     void finish() override;
     std::string unavailableReason() const override { return reason_; }
+    void formStarts(FormKind kind) override { kind_ = kind; }
+    std::vector<PrintedForm> printedForms() const override { return printed_; }
+    std::string closingNotice() const override { return notice_; }
 
 private:
     friend int keepWaitingFor(void* port);
     void lookUp(const std::optional<std::string>& queue);
+    struct Document;
     PortStatus submit();
     PortStatus exchange();
+    Document document(const std::vector<pages::Page>& sheets, const std::optional<pages::Paper>& paper,
+                      const std::string& title);
     int keepWaiting();
 
     std::string queue_;
@@ -59,6 +77,10 @@ private:
     std::chrono::milliseconds wait_;
     WaitWatch* watch_;
     std::vector<std::uint8_t> pending_;
+    std::optional<FormKind> kind_;  // of the form being collected
+    std::vector<PrintedForm> printed_;
+    std::unique_ptr<pages::MonospaceFonts> fonts_;  // looked for at the first form
+    std::string notice_;
     std::chrono::steady_clock::time_point deadline_;  // of the job under way
     std::exception_ptr interruption_;                 // what the watch threw during it
 };

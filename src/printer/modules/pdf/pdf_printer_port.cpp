@@ -4,15 +4,17 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "printer/modules/pages/form_collection.h"
+#include "printer/modules/pages/monospace_fonts.h"
+#include "printer/modules/pages/pdf_form_writer.h"
 #include "printer/modules/pages/printed_pages.h"
-#include "printer/modules/pdf/monospace_fonts.h"
-#include "printer/modules/pdf/pdf_form_writer.h"
 #include "printer/modules/pdf/system_paper.h"
 
 namespace hr {
@@ -77,18 +79,17 @@ int makeDirectories(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
-// A new file named for this moment, the sequence number counting up past any
-// file of the same moment that is there already. -1 and errno on failure.
-int createFormFile(const std::string& directory, std::string& path) {
+// A new file named for the form and this minute, a number added past any
+// file of the same name that is there already. -1 and errno on failure.
+int createFormFile(const std::string& directory, std::string_view form, std::string& path) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     char moment[32];
-    std::strftime(moment, sizeof moment, "%Y-%m-%d-%H%M%S", &local);
+    std::strftime(moment, sizeof moment, "%Y-%m-%d-%H%M", &local);
+    const std::string name = directory + "/" + std::string(form) + "-" + moment;
     for (int sequence = 1; sequence < 10000; ++sequence) {
-        char name[64];
-        std::snprintf(name, sizeof name, "form-%s-%02d.pdf", moment, sequence);
-        path = directory + "/" + name;
+        path = name + (sequence == 1 ? "" : "-" + std::to_string(sequence)) + ".pdf";
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -127,13 +128,18 @@ PortStatus PdfPrinterPort::writeForm() {
     if (makeDirectory_) {
         if (const int err = makeDirectories(directory_); err != 0) return writeFailure(err);
     }
+    const std::optional<FormKind> kind = std::exchange(kind_, std::nullopt);
+    const FormName name = formName(kind);
     std::string path;
-    const int fd = createFormFile(directory_, path);
+    const int fd = createFormFile(directory_, name.file, path);
     if (fd < 0) return writeFailure(errno);
-    int err = pages::writePdfForm(fd, sheets, *paper_, *fonts_);
+    int err = pages::writePdfForm(fd, sheets, *paper_, *fonts_, std::string(name.title));
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0) return {};
+    if (err == 0) {
+        printed_.push_back({kind, path});
+        return {};
+    }
     ::unlink(path.c_str());
     return writeFailure(err);
 }

@@ -1,4 +1,4 @@
-#include "printer/modules/pdf/pdf_form_writer.h"
+#include "printer/modules/pages/pdf_form_writer.h"
 
 #include <cerrno>
 #include <memory>
@@ -14,23 +14,14 @@ namespace hr::pages {
 namespace {
 
 struct Sink {
-    int fd;
+    const PdfBytes& out;
     int error = 0;
 };
 
 cairo_status_t writeAll(void* closure, const unsigned char* data, unsigned int length) {
     auto* sink = static_cast<Sink*>(closure);
-    while (length > 0) {
-        const ssize_t written = ::write(sink->fd, data, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            sink->error = written < 0 ? errno : EIO;
-            return CAIRO_STATUS_WRITE_ERROR;
-        }
-        data += written;
-        length -= static_cast<unsigned int>(written);
-    }
-    return CAIRO_STATUS_SUCCESS;
+    sink->error = sink->out({data, length});
+    return sink->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 struct SurfaceCloser {
@@ -141,11 +132,12 @@ private:
 
 }  // namespace
 
-int writePdfForm(int fd, const std::vector<Page>& sheets, const Paper& paper, MonospaceFonts& fonts) {
-    Sink sink{fd};
+int writePdfForm(const PdfBytes& out, const std::vector<Page>& sheets, const Paper& paper, MonospaceFonts& fonts,
+                 const std::string& title) {
+    Sink sink{out};
     const std::unique_ptr<cairo_surface_t, SurfaceCloser> surface(
         cairo_pdf_surface_create_for_stream(writeAll, &sink, paper.width, paper.height));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "HEARTHRECKONER form");
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "HEARTHRECKONER");
     {
         const std::unique_ptr<cairo_t, ContextCloser> cr(cairo_create(surface.get()));
@@ -159,6 +151,20 @@ int writePdfForm(int fd, const std::vector<Page>& sheets, const Paper& paper, Mo
     cairo_surface_finish(surface.get());
     if (sink.error != 0) return sink.error;
     return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS ? 0 : EIO;
+}
+
+int writePdfForm(int fd, const std::vector<Page>& sheets, const Paper& paper, MonospaceFonts& fonts,
+                 const std::string& title) {
+    const PdfBytes toFile = [fd](std::span<const unsigned char> bytes) {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return written < 0 ? errno : EIO;
+            bytes = bytes.subspan(static_cast<std::size_t>(written));
+        }
+        return 0;
+    };
+    return writePdfForm(toFile, sheets, paper, fonts, title);
 }
 
 }  // namespace hr::pages

@@ -1,4 +1,4 @@
-#include "printer/modules/pdf/monospace_fonts.h"
+#include "printer/modules/pages/monospace_fonts.h"
 
 #include <cstring>
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "printer/modules/pages/form_placement.h"
+#include "printer/modules/pages/monospace_fonts.h"
+#include "printer/modules/pages/printed_pages.h"
+
+namespace hr::pages {
+
+// Takes the next bytes of a PDF as they are made; gives 0, or an errno that ends the writing.
+using PdfBytes = std::function<int(std::span<const unsigned char>)>;
+
+// Draws the sheets as a PDF titled `title`, one page of the paper's size for
+// each sheet with the form placed on it as placeForm says, handing the bytes
+// to `out`. Gives 0, or the errno that `out` gave (EIO when the drawing
+// itself failed).
+int writePdfForm(const PdfBytes& out, const std::vector<Page>& sheets, const Paper& paper, MonospaceFonts& fonts,
+                 const std::string& title);
+
+// The same written to fd.
+int writePdfForm(int fd, const std::vector<Page>& sheets, const Paper& paper, MonospaceFonts& fonts,
+                 const std::string& title);
+
+}  // namespace hr::pages
