@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package, unpacks it into a scratch root and checks what a user gets:
-# the control fields, lintian's verdict, the licence and changelog,
+# the control fields, lintian's verdict, the hardened binaries, the licence and changelog,
 # the program, the manual page and the desktop entry.
 set -u
 CPACK=${1:?usage: deb_package.sh CPACK BUILD-DIR VERSION PACKAGE-VERSION}
@@ -45,6 +45,13 @@ program="$root/usr/bin/hearthreckoner"
 [ -x "$program" ] || fail "no usr/bin/hearthreckoner in the package"
 out=$("$program" --version) || fail "the unpacked program's --version failed"
 [ "$out" = "hearthreckoner $VERSION" ] || fail "--version printed '$out'"
+# Full RELRO and bind-now for the program and both modules, and the program position-independent.
+for binary in "$program" "$root"/usr/lib/hearthreckoner/hearthreckoner-{cups,pdf}.so; do
+    [ -f "$binary" ] || fail "no ${binary#"$root"/} in the package"
+    readelf -lW "$binary" | grep -q GNU_RELRO || fail "${binary#"$root"/}: no RELRO"
+    readelf -d "$binary" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW' || fail "${binary#"$root"/}: no BIND_NOW"
+done
+readelf -d "$program" | grep -q 'FLAGS_1.* PIE' || fail "the program is not position-independent"
 
 doc="$root/usr/share/doc/hearthreckoner"
 grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
