@@ -99,11 +99,11 @@ int runOnTerminal(const hr::PortChoice& choice) {
 int main(int argc, char** argv) {
     if (argc > 1) {
         std::string_view arg = argv[1];
-        if (argc == 2 && arg == "--help") {
+        if (argc == 2 && (arg == "--help" || arg == "-h")) {
             printHelp();
             return hr::exit_status::confirmedEnd;
         }
-        if (argc == 2 && arg == "--version") {
+        if (argc == 2 && (arg == "--version" || arg == "-V")) {
             std::printf("hearthreckoner %s\n", hr::programVersion);
             return hr::exit_status::confirmedEnd;
         }
