@@ -77,7 +77,9 @@ entry="$root/usr/share/applications/hearthreckoner.desktop"
 [ -f "$entry" ] || fail "no usr/share/applications/hearthreckoner.desktop in the package"
 valid=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $valid"
 [ -z "$valid" ] || fail "desktop-file-validate: $valid"
-grep -qx 'Terminal=true' "$entry" || fail "the desktop entry does not ask for a terminal"
-exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
-[ -x "$root/usr/bin/$exec_name" ] || fail "the desktop entry starts '$exec_name', which the package lacks"
+# It opens the system's terminal itself, with the program in it.
+grep -qx 'TryExec=x-terminal-emulator' "$entry" || fail "the desktop entry does not open the system's terminal"
+started=$(grep '^Exec=' "$entry" | grep -o -- '-e [a-z-]*' | sort -u)
+[ "$started" = "-e hearthreckoner" ] || fail "the desktop entry starts '$started', not the program"
+[ -x "$root/usr/bin/hearthreckoner" ] || fail "the package lacks the program the desktop entry starts"
 echo ok
