@@ -124,11 +124,11 @@ int main(int argc, char** argv) {
     const bool checkingPrinter = argc == 2 && std::string_view(argv[1]) == "--check-printer";
     if (argc > 1 && !checkingPrinter) {
         std::string_view arg = argv[1];
-        if (argc == 2 && arg == "--help") {
+        if (argc == 2 && (arg == "--help" || arg == "-h")) {
             printHelp();
             return hr::exit_status::confirmedEnd;
         }
-        if (argc == 2 && arg == "--version") {
+        if (argc == 2 && (arg == "--version" || arg == "-V")) {
             std::printf("hearthreckoner %s\n", hr::programVersion);
             return hr::exit_status::confirmedEnd;
         }

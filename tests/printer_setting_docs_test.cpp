@@ -2,22 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "printer/printer_port_selection.h"
+#include "support/source_files.h"
 
 namespace hr {
 namespace {
 
-std::string sourceFile(const std::string& relative) {
-    std::ifstream in(std::string(HEARTHRECKONER_SOURCE_DIR) + "/" + relative);
-    EXPECT_TRUE(in) << relative;
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::sourceFile;
 
 std::string lowered(std::string_view text) {
     std::string low(text);

@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the package check need, when they are missing.
+# Installs the Debian packages that are missing, for one of two uses:
+#   tools/install-deps.sh run    building and running the program (tools/run.sh)
+#   tools/install-deps.sh test   that and the tests, the fuzz targets, the package
+#                                check and the benchmark (tools/test.sh, tools/fuzz.sh)
 set -euo pipefail
-# The spooler and PDF ports' libraries, a monospace font for the PDF files, the PDF
-# printer driver and the PDF tools for their tests; clang for the fuzz targets; the
-# package check's tools; nano and dialog for the benchmark's comparison.
-packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libcups2-dev cups tmux
-  libcairo2-dev libfontconfig-dev libpaper-dev fonts-dejavu-core printer-driver-cups-pdf poppler-utils
-  dpkg-dev file mandoc man-db desktop-file-utils clang libclang-rt-14-dev python3 nano dialog)
+use=${1:?usage: install-deps.sh run|test}
+# The compiler and build tools, the terminfo library, the spooler and PDF ports'
+# libraries and a monospace font for the PDF files.
+run=(cmake ninja-build g++ pkg-config libncurses-dev libcups2-dev libcairo2-dev libfontconfig-dev libpaper-dev
+  fonts-dejavu-core)
+# GoogleTest; the spooler, its PDF printer driver and the PDF tools for the port tests;
+# tmux for the terminal tests; clang and its sanitizer runtime for the fuzz targets;
+# the package check's tools; python3 for the include check and the benchmark, nano
+# and dialog for its comparison.
+test=(libgtest-dev libgmock-dev cups printer-driver-cups-pdf poppler-utils tmux clang libclang-rt-14-dev
+  dpkg-dev file lintian mandoc man-db desktop-file-utils python3 nano dialog)
+case $use in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${run[@]}" "${test[@]}") ;;
+  *) echo "usage: install-deps.sh run|test" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,6 +10,12 @@ grep -qxF '  HEARTHRECKONER_PRINTER=file:PATH | device:PATH | cups | cups:QUEUE 
 grep -qxF '  device:PATH  writes them to a printer device such as /dev/usb/lp0' <<<"$help" ||
   fail "--help: a form's meaning in its column"
 "$BINARY" --version | grep -q '^hearthreckoner ' || fail "--version"
+# The short forms do the same; other single letters stay unknown.
+[ "$("$BINARY" -h)" = "$help" ] || fail "-h is not --help"
+[ "$("$BINARY" -V)" = "$("$BINARY" --version)" ] || fail "-V is not --version"
+for arg in -v -H -hV "-h -V"; do
+  "$BINARY" $arg >/dev/null 2>&1; [ $? -eq 2 ] || fail "'$arg' should exit 2"
+done
 "$BINARY" --bogus >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown argument should exit 2"
 "$BINARY" </dev/null >/dev/null 2>"${TMPDIR:-/tmp}/hr-err-$$"; rc=$?
 [ $rc -eq 1 ] || fail "without a terminal: exit $rc"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package, unpacks it into a scratch root and checks what a user gets:
-# the control fields, the program, the manual page and the desktop entry.
+# the control fields, lintian's verdict, the hardened binaries, the licence and changelog,
+# the program, the manual page and the desktop entry.
 set -u
-CPACK=${1:?usage: deb_package.sh CPACK BUILD-DIR VERSION}
+CPACK=${1:?usage: deb_package.sh CPACK BUILD-DIR VERSION PACKAGE-VERSION}
 BUILD=${2:?}
 VERSION=${3:?}
+PACKAGE_VERSION=${4:?}
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in dpkg-deb dpkg-shlibdeps file mandoc man desktop-file-validate; do
+for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file readelf lintian mandoc man desktop-file-validate; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
 done
 WORK=$(mktemp -d)
@@ -17,18 +19,25 @@ trap 'rm -rf "$WORK"' EXIT
 debs=("$WORK"/out/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
 deb=${debs[0]}
-[ "$(basename "$deb")" = "hearthreckoner_${VERSION}_$(dpkg --print-architecture).deb" ] ||
+[ "$(basename "$deb")" = "hearthreckoner_${PACKAGE_VERSION}_$(dpkg --print-architecture).deb" ] ||
     fail "package file name $(basename "$deb")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = hearthreckoner ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$VERSION" ] || fail "Version: $(field Version), expected $VERSION"
-# Dependencies come from the linked libraries, so the terminal and spooler libraries must be there.
-for lib in libc6 libstdc++6 libtinfo6 libcups2; do
+[ "$(field Version)" = "$PACKAGE_VERSION" ] || fail "Version: $(field Version), expected $PACKAGE_VERSION"
+# Dependencies come from the linked libraries, so the terminal and spooler libraries must be there,
+# and the PDF files need a monospace font.
+for lib in libc6 libstdc++6 libtinfo6 libcups2 fonts-dejavu-core; do
     field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -Fqx "$lib" ||
         fail "Depends lacks $lib: $(field Depends)"
 done
 [ "$(field Recommends)" = cups-client ] || fail "Recommends: $(field Recommends)"
+# Information tags may stay; an error or a warning fails.
+tags=$(lintian --fail-on error,warning "$deb" 2>/dev/null) || fail "lintian: $tags"
+dpkg-deb -e "$deb" "$WORK/control" || fail "dpkg-deb -e"
+for script in preinst postinst prerm postrm; do
+    [ ! -e "$WORK/control/$script" ] || fail "the package has a $script script"
+done
 
 root="$WORK/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
@@ -36,6 +45,21 @@ program="$root/usr/bin/hearthreckoner"
 [ -x "$program" ] || fail "no usr/bin/hearthreckoner in the package"
 out=$("$program" --version) || fail "the unpacked program's --version failed"
 [ "$out" = "hearthreckoner $VERSION" ] || fail "--version printed '$out'"
+# Full RELRO and bind-now for the program and both modules, and the program position-independent.
+for binary in "$program" "$root"/usr/lib/hearthreckoner/hearthreckoner-{cups,pdf}.so; do
+    [ -f "$binary" ] || fail "no ${binary#"$root"/} in the package"
+    readelf -lW "$binary" | grep -q GNU_RELRO || fail "${binary#"$root"/}: no RELRO"
+    readelf -d "$binary" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW' || fail "${binary#"$root"/}: no BIND_NOW"
+done
+readelf -d "$program" | grep -q 'FLAGS_1.* PIE' || fail "the program is not position-independent"
+
+doc="$root/usr/share/doc/hearthreckoner"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
+    fail "no machine-readable copyright file"
+grep -qx 'License: Expat' "$doc/copyright" || fail "the copyright file does not name the MIT (Expat) licence"
+zcat "$doc/changelog.Debian.gz" >"$WORK/changelog" || fail "changelog.Debian.gz is no gzip file"
+changed=$(dpkg-parsechangelog -l "$WORK/changelog" -S Version 2>&1) || fail "changelog: $changed"
+[ "$changed" = "$PACKAGE_VERSION" ] || fail "the changelog's latest entry is $changed, the package $PACKAGE_VERSION"
 
 page="$root/usr/share/man/man1/hearthreckoner.1.gz"
 [ -f "$page" ] || fail "no usr/share/man/man1/hearthreckoner.1.gz in the package"
@@ -53,7 +77,9 @@ entry="$root/usr/share/applications/hearthreckoner.desktop"
 [ -f "$entry" ] || fail "no usr/share/applications/hearthreckoner.desktop in the package"
 valid=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $valid"
 [ -z "$valid" ] || fail "desktop-file-validate: $valid"
-grep -qx 'Terminal=true' "$entry" || fail "the desktop entry does not ask for a terminal"
-exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
-[ -x "$root/usr/bin/$exec_name" ] || fail "the desktop entry starts '$exec_name', which the package lacks"
+# It opens the system's terminal itself, with the program in it.
+grep -qx 'TryExec=x-terminal-emulator' "$entry" || fail "the desktop entry does not open the system's terminal"
+started=$(grep '^Exec=' "$entry" | grep -o -- '-e [a-z-]*' | sort -u)
+[ "$started" = "-e hearthreckoner" ] || fail "the desktop entry starts '$started', not the program"
+[ -x "$root/usr/bin/hearthreckoner" ] || fail "the package lacks the program the desktop entry starts"
 echo ok

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/source_files.h"
+
+namespace hr {
+namespace {
+
+using test::sourceFile;
+
+// An entry as its words, the same in both documents: the README's backticks and
+// the mdoc macros, escapes and list commas dropped, parentheses taken as spaces.
+std::string words(std::string text) {
+    for (auto [from, to] : {std::pair{"\\(en", "\u2013"}, {"\\e", "\\"}, {"`", ""}})
+        for (size_t at; (at = text.find(from)) != std::string::npos;)
+            text.replace(at, std::string_view(from).size(), to);
+    std::ranges::replace_if(
+        text, [](char c) { return c == ',' || c == '(' || c == ')'; }, ' ');
+    constexpr std::array macros{"Ar", "Cm", "Dv", "Ev", "Fl", "Ic", "Ns", "Pa", "Pc", "Po", "Pq", "Ql"};
+    std::istringstream in(text);
+    std::string joined;
+    for (std::string word; in >> word;) {
+        if (std::ranges::find(macros, word) != macros.end()) continue;
+        joined += (joined.empty() ? "" : " ") + word;
+    }
+    return joined;
+}
+
+// The first column of the README's table whose heading row is `heading`.
+std::vector<std::string> readmeColumn(const std::string& heading) {
+    std::istringstream lines(sourceFile("README.md"));
+    std::string line;
+    while (std::getline(lines, line) && line != heading) {
+    }
+    std::getline(lines, line);  // the |---| row
+    std::vector<std::string> cells;
+    while (std::getline(lines, line) && line.starts_with("| "))
+        cells.push_back(words(line.substr(2, line.find(" |", 1) - 2)));
+    return cells;
+}
+
+// The items of the first list after the manual page's line `heading`.
+std::vector<std::string> manualPageItems(const std::string& heading) {
+    std::istringstream lines(sourceFile("doc/hearthreckoner.1.in"));
+    std::string line;
+    while (std::getline(lines, line) && line != heading) {
+    }
+    while (std::getline(lines, line) && !line.starts_with(".Bl ")) {
+    }
+    std::vector<std::string> items;
+    for (int depth = 1; depth > 0 && std::getline(lines, line);) {
+        if (line.starts_with(".Bl ")) ++depth;
+        if (line == ".El") --depth;
+        if (depth == 1 && line.starts_with(".It ")) items.push_back(words(line.substr(4)));
+    }
+    return items;
+}
+
+TEST(ManualPage, NamesTheReadmesKeysInItsOrder) {
+    const auto keys = readmeColumn("| key | what it does |");
+    ASSERT_GE(keys.size(), 10u);
+    EXPECT_EQ(keys.back(), "Q capital");
+    EXPECT_EQ(manualPageItems(".Ss Keys"), keys);
+}
+
+TEST(ManualPage, NamesTheReadmesExitStatusesInItsOrder) {
+    const auto statuses = readmeColumn("| status | after |");
+    const std::vector<std::string> expected{"0", "1", "2", "70", "130", "128 + N", "killed by N"};
+    EXPECT_EQ(statuses, expected);
+    EXPECT_EQ(manualPageItems(".Sh EXIT STATUS"), statuses);
+}
+
+}  // namespace
+}  // namespace hr
