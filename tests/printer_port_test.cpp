@@ -538,7 +538,7 @@ struct Interrupted {};
 class ReadyWatch : public WaitWatch {
 public:
     ReadyWatch() {
-        if (::pipe(fds_) == 0) (void)::write(fds_[1], "!", 1);
+        if (::pipe(fds_) != 0 || ::write(fds_[1], "!", 1) != 1) ADD_FAILURE() << "no ready pipe";
     }
     ~ReadyWatch() override {
         ::close(fds_[0]);

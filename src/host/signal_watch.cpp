@@ -45,7 +45,9 @@ Rescue rescue;
 void restoreAndDie(int signo) {
     if (rescue.armed != 0) {
         rescue.armed = 0;
-        (void)::write(STDOUT_FILENO, rescue.bytes.data(), rescue.length);
+        // Nothing more can be done on the way down if the terminal takes none of it.
+        if (::write(STDOUT_FILENO, rescue.bytes.data(), rescue.length) < 0) {
+        }
         (void)::tcsetattr(STDOUT_FILENO, TCSANOW, &rescue.modes);
     }
     struct sigaction plain {};
