@@ -25,7 +25,7 @@ cmake --build build-web/wasm
 
 site=build-web/site
 mkdir -p "$site"
-cp src/web/page/index.html src/web/page/page.css src/web/page/hearthreckoner-page.js "$site/"
+cp src/web/page/index.html src/web/page/page.css src/web/page/hearthreckoner-page.js src/web/page/favicon.svg "$site/"
 cp build-web/wasm/hearthreckoner.js build-web/wasm/hearthreckoner.wasm "$site/"
 cp node_modules/@xterm/xterm/lib/xterm.js node_modules/@xterm/xterm/css/xterm.css "$site/"
 # The screen's font: the monospace font's glyphs of code page 437 and little more (Debian's

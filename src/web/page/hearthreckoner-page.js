@@ -20,6 +20,7 @@
     cols: 80, rows: 25, scrollback: 0, fontSize: baseFontSize, fontFamily: '"Screen Mono", monospace',
     theme, cursorBlink: true, cursorStyle: "underline", screenReaderMode: true, minimumContrastRatio: 1,
     drawBoldTextInBrightColors: false, letterSpacing: 0, lineHeight: 1,
+    allowProposedApi: true,  // the decorations that draw blinking
   });
   const screen = document.getElementById("screen");
   const border = document.getElementById("border");
@@ -139,14 +140,20 @@
     return pcColours[ansiToPc[index & 7] + (index & 8)];
   }
 
-  // 80x25 cells filling the window, in their own shape.
+  // 80x25 cells filling the window, in their own shape: the font size scaled to
+  // the room, then lowered until the rounded cells fit.
   function fitToWindow() {
     const area = border.getBoundingClientRect();
     const drawn = screen.querySelector(".xterm-screen");
-    if (!drawn || drawn.offsetWidth === 0) return;
+    if (!drawn || drawn.offsetWidth === 0 || area.width === 0) return;
     const scale = Math.min(area.width / drawn.offsetWidth, area.height / drawn.offsetHeight);
-    const size = Math.max(4, Math.floor(term.options.fontSize * scale * 4) / 4);
-    if (Math.abs(size - term.options.fontSize) >= 0.25) term.options.fontSize = size;
+    let size = Math.max(4, Math.floor(term.options.fontSize * scale * 4) / 4);
+    term.options.fontSize = size;
+    for (let tries = 0; tries < 40 && size > 4; ++tries) {
+      if (drawn.offsetWidth <= area.width && drawn.offsetHeight <= area.height) break;
+      size -= 0.25;
+      term.options.fontSize = size;
+    }
   }
 
   // The error tone: 1000 Hz, then 500 Hz, each about 55 ms. Where the page may
