@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, for one of two uses:
 #   tools/install-deps.sh run    building and running the program (tools/run.sh)
-#   tools/install-deps.sh test   that and the tests, the fuzz targets, the package
+#   tools/install-deps.sh web    that and the web edition's toolchain (tools/web.sh)
+#   tools/install-deps.sh test   all that and the tests, the fuzz targets, the package
 #                                check and the benchmark (tools/test.sh, tools/fuzz.sh)
 set -euo pipefail
-use=${1:?usage: install-deps.sh run|test}
+use=${1:?usage: install-deps.sh run|web|test}
 # The compiler and build tools, the terminfo library, the spooler and PDF ports'
 # libraries and a monospace font for the PDF files.
 run=(cmake ninja-build g++ pkg-config libncurses-dev libcups2-dev libcairo2-dev libfontconfig-dev libpaper-dev
   fonts-dejavu-core)
+# The web edition: emscripten and the parser its optimizer needs, node and npm for the
+# page's packages (a node that brings its own npm needs no other), the font tools for
+# the screen's font, chromium for the browser tests.
+web=(emscripten node-acorn nodejs python3-fonttools python3-brotli chromium)
+command -v npm >/dev/null || web+=(npm)
 # GoogleTest; the spooler, its PDF printer driver and the PDF tools for the port tests;
 # tmux for the terminal tests; clang and its sanitizer runtime for the fuzz targets;
 # the package check's tools; python3 for the include check and the benchmark, nano
@@ -17,18 +23,27 @@ test=(libgtest-dev libgmock-dev cups printer-driver-cups-pdf poppler-utils tmux 
   dpkg-dev file lintian mandoc man-db desktop-file-utils python3 nano dialog)
 case $use in
   run) packages=("${run[@]}") ;;
-  test) packages=("${run[@]}" "${test[@]}") ;;
-  *) echo "usage: install-deps.sh run|test" >&2; exit 2 ;;
+  web) packages=("${run[@]}" "${web[@]}") ;;
+  test) packages=("${run[@]}" "${web[@]}" "${test[@]}") ;;
+  *) echo "usage: install-deps.sh run|web|test" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-if [ "$(id -u)" -ne 0 ]; then
-  echo "missing packages: ${missing[*]} (run this script as root to install them)" >&2
-  exit 1
+if [ ${#missing[@]} -ne 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "missing packages: ${missing[*]} (run this script as root to install them)" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The web page's packages and the browser tests' driver, as package-lock.json pins them.
+[ "$use" = run ] && exit 0
+cd "$(dirname "$0")/.."
+if [ ! node_modules/.package-lock.json -nt package-lock.json ]; then
+  npm ci --no-audit --no-fund --loglevel=error
+fi

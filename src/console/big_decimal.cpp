@@ -16,7 +16,7 @@ BigUnsigned::BigUnsigned(std::uint64_t v) {
 
 int BigUnsigned::bitLength() const {
     if (limbs_.empty()) return 0;
-    return static_cast<int>(32 * (limbs_.size() - 1)) + std::bit_width(limbs_.back());
+    return static_cast<int>(32 * (limbs_.size() - 1)) + static_cast<int>(std::bit_width(limbs_.back()));
 }
 
 BigUnsigned& BigUnsigned::multiplyAdd(std::uint32_t factor, std::uint32_t addend) {
@@ -62,8 +62,10 @@ BigUnsigned& BigUnsigned::subtract(const BigUnsigned& b) {
 
 std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b) {
     if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() <=> b.limbs_.size();
-    return std::lexicographical_compare_three_way(a.limbs_.rbegin(), a.limbs_.rend(), b.limbs_.rbegin(),
-                                                  b.limbs_.rend());
+    // From the highest limb down (written out: the web build's library lacks the three-way compare).
+    for (std::size_t i = a.limbs_.size(); i-- > 0;)
+        if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] <=> b.limbs_[i];
+    return std::strong_ordering::equal;
 }
 
 void BigUnsigned::trim() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/raised_error.h"
 #include "console/big_decimal.h"
@@ -22,7 +23,10 @@ constexpr std::uint32_t scaleLimit = 335544320;  // 10 * 2^25
 // x must not be zero. Works on the exact binary value: a library conversion
 // would round the intermediate differently.
 ScaledDecimal scaledDecimal(float x) {
-    auto bits = std::bit_cast<std::uint32_t>(std::fabs(x));
+    // Copied, not bit_cast: the web build's library has no bit_cast.
+    const float magnitude = std::fabs(x);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
     std::uint32_t biased = bits >> 23;
     std::uint32_t mantissa = bits & 0x7FFFFFu;
     int pow2 = -149;
@@ -30,7 +34,7 @@ ScaledDecimal scaledDecimal(float x) {
         mantissa |= 0x800000u;
         pow2 = static_cast<int>(biased) - 150;
     }
-    const int e = std::bit_width(mantissa) + pow2;  // 2^(e-1) <= |x| < 2^e
+    const int e = static_cast<int>(std::bit_width(mantissa)) + pow2;  // 2^(e-1) <= |x| < 2^e
 
     // The estimate is low enough that 2^e / 10^scale is still above the limit.
     int scale = static_cast<int>(std::floor(e * 0.30103)) - 9;

@@ -28,12 +28,22 @@ ALLOWED = {
     "printer/modules/pages": {"devices", "text"},
     "printer/modules/cups": {"devices", "text", "printer/modules", "printer/modules/pages"},
     "printer/modules/pdf": {"devices", "text", "printer/modules", "printer/modules/pages"},
+    # The web host: the page's terminal, drawn and read as the real one, and its entry point.
+    "web": {"common", "devices", "text", "shell", "terminal", "host", "printer", ""},
     # The entry point and the menu table put the program together.
     "": {"common", "devices", "host", "text", "console", "shell", "calculators", "reports", "terminal",
          "printer"},
 }
 # Of the modules, the program itself sees only the entry point's contract.
-ONLY_FROM = {("printer", "printer/modules"): {"printer/modules/module_abi.h"}}
+ONLY_FROM = {
+    ("printer", "printer/modules"): {"printer/modules/module_abi.h"},
+    # The web host shares the terminal's screen writer and key decoder, never its tty.
+    ("web", "terminal"): {"terminal/screen_writer.h", "terminal/key_decoder.h", "terminal/terminal_capabilities.h",
+                          "terminal/terminal_keys.h"},
+    ("web", "host"): {"host/system_clock.h"},
+    ("web", "printer"): {"printer/no_printer_port.h"},
+    ("web", ""): {"main_menu_table.h"},
+}
 LARGEST_SHARE = 0.30
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

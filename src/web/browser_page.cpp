@@ -1,0 +1,59 @@
+#include "web/browser_page.h"
+
+#include <emscripten.h>
+
+#include <array>
+
+// Each call is answered by the object the page script gives the module as hrPage.
+// clang-format off
+EM_JS(void, hr_page_write, (const char* bytes, int length), {
+    Module.hrPage.write(HEAPU8.slice(bytes, bytes + length));
+});
+EM_JS(int, hr_page_take_typed, (char* buffer, int size), {
+    const typed = Module.hrPage.takeTyped(size >> 2);
+    return typed === null ? 0 : stringToUTF8(typed, buffer, size);
+});
+EM_ASYNC_JS(void, hr_page_wait_for_typing, (), {
+    await Module.hrPage.typing();
+});
+EM_ASYNC_JS(void, hr_page_sleep, (int milliseconds), {
+    await new Promise((resolve) => setTimeout(resolve, milliseconds));
+});
+EM_JS(void, hr_page_error_tone, (), {
+    Module.hrPage.errorTone();
+});
+EM_JS(void, hr_page_show_border, (int colour), {
+    Module.hrPage.showBorder(colour);
+});
+EM_JS(void, hr_page_ended, (int status, const char* message), {
+    Module.hrPage.ended(status, UTF8ToString(message));
+});
+EM_ASYNC_JS(void, hr_page_wait_for_restart, (), {
+    await Module.hrPage.restart();
+});
+// clang-format on
+
+namespace hr::page {
+
+void write(std::string_view bytes) { hr_page_write(bytes.data(), static_cast<int>(bytes.size())); }
+
+std::string takeTyped() {
+    // A quarter of the buffer in characters always fits as UTF-8; a longer paste comes in parts.
+    std::array<char, 4096> buffer{};
+    const int length = hr_page_take_typed(buffer.data(), static_cast<int>(buffer.size()));
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+void waitForTyping() { hr_page_wait_for_typing(); }
+
+void sleep(std::chrono::milliseconds length) { hr_page_sleep(static_cast<int>(length.count())); }
+
+void errorTone() { hr_page_error_tone(); }
+
+void showBorder(int colour) { hr_page_show_border(colour); }
+
+void ended(int status, const std::string& message) { hr_page_ended(status, message.c_str()); }
+
+void waitForRestart() { hr_page_wait_for_restart(); }
+
+}  // namespace hr::page

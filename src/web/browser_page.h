@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+// The page the program runs in (page/hearthreckoner-page.js): its terminal,
+// its keyboard, its speaker. Waiting calls hand the page's thread back to the
+// browser until what they wait for has come.
+namespace hr::page {
+
+// Sends bytes to the page's terminal.
+void write(std::string_view bytes);
+// What was typed, in the order typed: one key, or one run of pasted text, in
+// UTF-8 each call; empty when nothing is waiting.
+std::string takeTyped();
+// Until something is typed.
+void waitForTyping();
+// An idle wait: the page keeps taking keys meanwhile.
+void sleep(std::chrono::milliseconds length);
+void errorTone();
+// The colour (0-15) round the 80x25 screen.
+void showBorder(int colour);
+// The run is over with this status; the last screen stays. message says why
+// when the program could not go on.
+void ended(int status, const std::string& message);
+// Until the page's button asks for a new run.
+void waitForRestart();
+
+}  // namespace hr::page

@@ -1,0 +1,36 @@
+#include <exception>
+#include <string>
+
+#include "common/exit_status.h"
+#include "common/program_end.h"
+#include "host/system_clock.h"
+#include "main_menu_table.h"
+#include "printer/no_printer_port.h"
+#include "shell/program.h"
+#include "web/browser_page.h"
+#include "web/web_terminal.h"
+
+// The web edition: the program in the page's terminal, with no printer. Each
+// run ends with its last screen standing, and the page's button starts the next.
+int main() {
+    for (;;) {
+        int status = hr::exit_status::confirmedEnd;
+        std::string message;
+        {
+            hr::WebTerminal terminal;
+            hr::NoPrinterPort port;
+            hr::SystemClock clock;
+            try {
+                hr::Program program(terminal, port, clock, hr::mainMenuTable());
+                program.run();
+            } catch (const hr::ProgramEnd& end) {
+                status = end.exitStatus;
+            } catch (const std::exception& e) {
+                status = hr::exit_status::internalError;
+                message = e.what();
+            }
+        }
+        hr::page::ended(status, message);
+        hr::page::waitForRestart();
+    }
+}

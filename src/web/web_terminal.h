@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "devices/terminal.h"
+#include "terminal/key_decoder.h"
+#include "terminal/screen_writer.h"
+
+namespace hr {
+
+// The page's terminal (xterm.js, 80x25): drawn by the same ScreenWriter as
+// the real terminal, on xterm.js's capabilities, and read by the same
+// KeyDecoder. Each key xterm.js reports arrives whole, so nothing waits for
+// the rest of a sequence; Pause/Break comes as Ctrl+\.
+class WebTerminal final : public Terminal {
+public:
+    WebTerminal();
+
+    void show(const ScreenImage& image) override;
+    std::optional<KeyEvent> nextKey(bool wait) override;
+    bool takeHeldBreak() override;
+    void beep() override;
+    void pause(std::chrono::milliseconds length) override;
+
+private:
+    void takeTypedKeys();
+
+    ScreenWriter writer_;
+    KeyDecoder keys_;
+    std::string out_;
+    std::optional<int> border_;
+    std::deque<KeyEvent> held_;  // typed and taken in, not yet handed out
+};
+
+}  // namespace hr

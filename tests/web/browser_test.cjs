@@ -1,0 +1,294 @@
+// The web edition in headless Chromium: the same screens as the native build for
+// the same keys, cell for cell; the keys the browser would otherwise take; the end
+// of a run and its restart; leaving the page.
+//   HR_SITE=build-web/site HR_NATIVE_SCREENS=build/tests/native_screens node --test browser_test.cjs
+"use strict";
+
+const test = require("node:test");
+const assert = require("node:assert");
+const fs = require("node:fs");
+const http = require("node:http");
+const path = require("node:path");
+const { execFileSync } = require("node:child_process");
+const { chromium } = require(path.join(__dirname, "../../node_modules/playwright-core"));
+
+const site = process.env.HR_SITE;
+const nativeScreens = process.env.HR_NATIVE_SCREENS;
+const shots = path.join(path.dirname(site), "screenshots");
+
+// Key scripts: characters typed as they are, {NAME} for a named key.
+const startWithColour = "{Enter}yn";
+const scripts = {
+  commission: startWithColour + "{F1}100000{Enter}6{Enter}{F1}1e38{Enter}300{Enter}{Enter}",
+  interest: startWithColour + "{F2}{F1}1000{Enter}8{Enter}5{Enter}",
+  refusals: startWithColour + "{F1}abc{Enter}{F6}{Up}12{Enter}5{Enter}{F2}{F5}{Enter}",
+  editing: "{Enter}nn{F1}12345{Left}{Left}{Ins}9{Del}{End}{Home}{Backspace}{Tab}{Left}{CtrlEnd}{Esc}7{Enter}2{Enter}{F2}",
+  colours: startWithColour + "{F10}{F1}20{Enter}{F2}2{Enter}{F3}{F10}",
+  end: startWithColour + "{F10}{F4}y",
+  break: startWithColour + "{F1}12{Break}",
+};
+
+// The native program's screens at each wait for a key, and its last.
+function nativeRun(script) {
+  const lines = tokens(script).map((t) => (t.named ? t.named : "text:" + t.text));
+  return JSON.parse(execFileSync(nativeScreens, { input: lines.join("\n") + "\n", maxBuffer: 1 << 28 }).toString());
+}
+
+function tokens(script) {
+  const out = [];
+  for (const part of script.split(/(\{[A-Za-z0-9]+\})/)) {
+    if (!part) continue;
+    if (part.startsWith("{")) out.push({ named: part.slice(1, -1) });
+    else for (const ch of part) out.push({ text: ch });
+  }
+  return out;
+}
+
+const playwrightKeys = {
+  Enter: "Enter", Esc: "Escape", Tab: "Tab", Backspace: "Backspace", Del: "Delete", Ins: "Insert",
+  Home: "Home", End: "End", Left: "ArrowLeft", Right: "ArrowRight", Up: "ArrowUp", Down: "ArrowDown",
+  CtrlEnd: "Control+End", CtrlPgDn: "Control+PageDown", Break: "Pause", CtrlC: "Control+c",
+};
+async function press(page, token) {
+  if (token.text) return page.keyboard.type(token.text);
+  return page.keyboard.press(playwrightKeys[token.named] || token.named);
+}
+
+// The page's screen as the native dump gives it: characters, PC attributes, cursor.
+async function pageScreen(page) {
+  return page.evaluate(() => {
+    const { term } = window.hearthreckoner;
+    const ansiToPc = [0, 4, 2, 6, 1, 5, 3, 7];
+    const pc = (cell, fg) => {
+      const palette = fg ? cell.isFgPalette() : cell.isBgPalette();
+      const index = fg ? cell.getFgColor() : cell.getBgColor();
+      if (!palette) return fg ? 7 : 0;  // the theme's own: light grey on black
+      return ansiToPc[index & 7] + (index & 8);
+    };
+    const buffer = term.buffer.active;
+    const rows = [];
+    const cells = [];
+    for (let y = 0; y < 25; ++y) {
+      const line = buffer.getLine(buffer.baseY + y);
+      let text = "";
+      const row = [];
+      for (let x = 0; x < 80; ++x) {
+        const cell = line.getCell(x);
+        text += cell.getChars() || " ";
+        row.push({ fg: pc(cell, true), bg: pc(cell, false), blink: cell.isBlink() !== 0 });
+      }
+      rows.push(text);
+      cells.push(row);
+    }
+    return { rows, cells, cursor: [buffer.cursorY + 1, buffer.cursorX + 1] };
+  });
+}
+
+function assertSameScreen(shown, native, where) {
+  for (let r = 0; r < 25; ++r) {
+    assert.strictEqual(shown.rows[r], native.rows[r], `${where}: row ${r + 1}`);
+    for (let c = 0; c < 80; ++c) {
+      const attr = parseInt(native.attributes[r].substr(2 * c, 2), 16);
+      const cell = shown.cells[r][c];
+      const at = `${where}: row ${r + 1} column ${c + 1}`;
+      assert.strictEqual(cell.bg, (attr >> 4) & 7, at + " background");
+      // The lettering of a blank shows nowhere.
+      if (native.rows[r][c] !== " ") {
+        assert.strictEqual(cell.fg, attr & 15, at + " lettering");
+        assert.strictEqual(cell.blink, (attr & 0x80) !== 0, at + " blink");
+      }
+    }
+  }
+  if (native.cursor) assert.deepStrictEqual(shown.cursor, native.cursor, `${where}: cursor`);
+}
+
+// Until the program waits for key number count (or has ended) and the screen is drawn.
+async function settled(page, count) {
+  try {
+    await page.waitForFunction(
+      (n) => {
+        const { state } = window.hearthreckoner;
+        return (state.waits >= n || state.endedStatus !== null) && state.pendingWrites === 0;
+      },
+      count, { timeout: 15000 });
+  } catch (e) {
+    const state = await page.evaluate(() => JSON.stringify(window.hearthreckoner.state));
+    throw new Error(`waiting for the program's wait ${count}: ${state}`);
+  }
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+}
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
+  ".woff2": "font/woff2", ".svg": "image/svg+xml" };
+let server;
+let browser;
+let address;
+
+test.before(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/$/, "/index.html");
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  address = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({ executablePath: process.env.HR_CHROMIUM || "/usr/bin/chromium",
+    args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"] });
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// A fresh page at the title screen; everything it asked of another origin, and its errors, noted.
+async function openPage(viewport = { width: 1024, height: 600 }) {
+  const context = await browser.newContext({ viewport });
+  await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: address });
+  const page = await context.newPage();
+  page.problems = [];
+  page.on("pageerror", (e) => page.problems.push(e.message));
+  page.on("console", (m) => { if (m.type() === "error") page.problems.push(m.text()); });
+  page.on("request", (r) => { if (!r.url().startsWith(address)) page.problems.push("asked for " + r.url()); });
+  await page.goto(address);
+  await settled(page, 1);
+  return page;
+}
+
+// Types the script a key at a time, holding the page to the native screens at every wait.
+async function playAndCompare(page, name, script) {
+  const native = nativeRun(script);
+  const keys = tokens(script);
+  assertSameScreen(await pageScreen(page), native.waits[0], `${name}, before any key`);
+  for (let i = 0; i < keys.length; ++i) {
+    await press(page, keys[i]);
+    await settled(page, i + 2);
+    const where = `${name}, after key ${i + 1} (${keys[i].named || keys[i].text})`;
+    const expected = i + 1 < native.waits.length ? native.waits[i + 1] : native.last;
+    assertSameScreen(await pageScreen(page), expected, where);
+  }
+  const ended = await page.evaluate(() => window.hearthreckoner.state.endedStatus);
+  assert.strictEqual(ended, native.exitStatus, `${name}: how the run ended`);
+  return native;
+}
+
+for (const [name, script] of Object.entries(scripts)) {
+  test(`the same screens as the native program: ${name}`, async () => {
+    const page = await openPage();
+    await playAndCompare(page, name, script);
+    await page.screenshot({ path: path.join(shots, `${name}.png`) });
+    assert.deepStrictEqual(page.problems, []);
+    await page.context().close();
+  });
+}
+
+test("random entries give the native build's figures", async () => {
+  // A fixed seed: the same entries every run.
+  let seed = 24;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const amount = () => String(Math.round(random() * 10 ** (2 + Math.floor(random() * 7))) / 100);
+  let script = "{Enter}nn";
+  for (let i = 0; i < 12; ++i) script += `{F1}${amount()}{Enter}${(random() * 12).toFixed(3)}{Enter}{F2}`;
+  for (let i = 0; i < 8; ++i) script += `{F2}{F1}${amount()}{Enter}${(random() * 15).toFixed(2)}{Enter}${1 + Math.floor(random() * 30)}{Enter}{Esc}`;
+  const page = await openPage();
+  await playAndCompare(page, "random entries", script);
+  await page.context().close();
+});
+
+test("the function keys reach the program; the page neither reloads nor loses the focus", async () => {
+  for (const key of ["F1", "F3", "F5", "F6", "F10"]) {
+    const page = await openPage();
+    await page.keyboard.type("\rnn".replace("\r", ""));
+    await page.keyboard.press("Enter");
+    await page.keyboard.type("nn");
+    await settled(page, 4);
+    await page.evaluate(() => { window.notReloaded = true; });
+    await page.keyboard.press(key);
+    await settled(page, 5);
+    assert.strictEqual(await page.evaluate(() => window.notReloaded), true, key + " reloaded the page");
+    assert.strictEqual(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")),
+      true, key + " moved the focus");
+    const title = (await pageScreen(page)).rows[1].trim();
+    assert.notStrictEqual(title, "HEARTHRECKONER            MAIN MENU", key + " did not choose a function");
+    await page.context().close();
+  }
+});
+
+test("Ctrl+C copies a selection and is Break without one", async () => {
+  const page = await openPage();
+  await page.evaluate(() => window.hearthreckoner.term.selectLines(0, 24));
+  await page.keyboard.press("Control+c");
+  await page.waitForTimeout(200);
+  assert.strictEqual(await page.evaluate(() => window.hearthreckoner.state.endedStatus), null);
+  assert.match(await page.evaluate(() => navigator.clipboard.readText()), /\S/);
+  await page.evaluate(() => window.hearthreckoner.term.clearSelection());
+  await page.keyboard.press("Control+c");
+  await settled(page, 99);
+  assert.strictEqual(await page.evaluate(() => window.hearthreckoner.state.endedStatus), 130);
+  assert.match((await pageScreen(page)).rows.join("\n"), /\*Break\*/);
+  await page.context().close();
+});
+
+test("the touch keys type on the screen and leave the focus there", async () => {
+  const page = await openPage();
+  await page.click("#keys button[data-key=Enter]");
+  await page.keyboard.type("nn");
+  await settled(page, 4);
+  assert.match(await page.textContent("#keys button[data-key=F1]"), /^F1 1/);
+  await page.click("#keys button[data-key=F1]");
+  await settled(page, 5);
+  assert.strictEqual((await pageScreen(page)).rows[1].trim(), "COMPUTE COMMISSIONS");
+  assert.strictEqual(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true);
+  await page.context().close();
+});
+
+test("after the end and after a break the last screen stays and the button starts again", async () => {
+  for (const [name, script] of [["end", scripts.end], ["break", scripts.break]]) {
+    const page = await openPage();
+    const native = await playAndCompare(page, name, script);
+    assert.strictEqual(await page.isVisible("#restart"), true);
+    await page.screenshot({ path: path.join(shots, `${name}-restart.png`) });
+    const waits = await page.evaluate(() => window.hearthreckoner.state.waits);
+    await page.click("#restart");
+    await settled(page, waits + 1);
+    assert.strictEqual(await page.isVisible("#restart"), false);
+    // Native's first screen is the title again.
+    assertSameScreen(await pageScreen(page), nativeRun(startWithColour).waits[0], `${name}, restarted`);
+    assert.ok(native);
+    await page.keyboard.press("Enter");
+    await settled(page, waits + 2);
+    await page.context().close();
+  }
+});
+
+test("leaving after typing asks first", async () => {
+  const page = await openPage();
+  await page.keyboard.press("Enter");
+  await settled(page, 2);
+  const asked = new Promise((resolve) => page.once("dialog", async (dialog) => {
+    resolve(dialog.type());
+    await dialog.dismiss();
+  }));
+  await page.close({ runBeforeUnload: true });
+  assert.strictEqual(await asked, "beforeunload");
+});
+
+test("the screen keeps its shape in a narrow window and in a wide one", async () => {
+  for (const viewport of [{ width: 480, height: 800 }, { width: 1600, height: 600 }]) {
+    const page = await openPage(viewport);
+    await page.waitForTimeout(200);
+    const box = await page.locator(".xterm-screen").boundingBox();
+    const ratio = box.width / box.height;
+    assert.ok(ratio > 1.5 && ratio < 2.3, `the screen's shape at ${viewport.width}x${viewport.height}: ${ratio}`);
+    assert.ok(box.width <= viewport.width + 1 && box.height <= viewport.height, "the screen fits the window");
+    assert.ok(box.width > viewport.width * 0.8 || box.height > (viewport.height - 60) * 0.8, "the screen fills the window");
+    await page.screenshot({ path: path.join(shots, `window-${viewport.width}x${viewport.height}.png`) });
+    await page.context().close();
+  }
+});

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The web edition: builds build-web/site/ (static files only) and serves it on localhost.
+#   ./tools/web.sh                # builds, then serves on http://127.0.0.1:8024/
+#   ./tools/web.sh --port 9000    # another port
+#   ./tools/web.sh --build        # only builds
+# Any static web server can host build-web/site/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+serve=yes
+port=8024
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) serve=no ;;
+    --port) port="$2"; shift ;;
+    *) echo "usage: tools/web.sh [--build] [--port N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+./tools/install-deps.sh web
+# Debian's emscripten finds its JavaScript optimizer's parser there.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-web/wasm
+
+site=build-web/site
+mkdir -p "$site"
+cp src/web/page/index.html src/web/page/page.css src/web/page/hearthreckoner-page.js src/web/page/favicon.svg "$site/"
+cp build-web/wasm/hearthreckoner.js build-web/wasm/hearthreckoner.wasm "$site/"
+cp node_modules/@xterm/xterm/lib/xterm.js node_modules/@xterm/xterm/css/xterm.css "$site/"
+# The screen's font: the monospace font's glyphs of code page 437 and little more (Debian's
+# python3 has the font tools).
+font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+if [ ! "$site/screen-mono.woff2" -nt "$font" ]; then
+  /usr/bin/python3 -m fontTools.subset "$font" --output-file="$site/screen-mono.woff2" --flavor=woff2 --layout-features='' \
+    --unicodes='U+0020-007E,U+00A0-00FF,U+0192,U+0391-03C9,U+2000-206F,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+2500-25FF,U+2600-266F'
+fi
+
+if [ "$serve" = yes ]; then
+  echo "HEARTHRECKONER on the web: http://127.0.0.1:$port/  (Ctrl+C stops the server)"
+  exec python3 -m http.server --directory "$site" --bind 127.0.0.1 "$port"
+fi
