@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing, for one of two uses:
+# Installs the Debian packages that are missing, for one of three uses:
 #   tools/install-deps.sh run    building and running the program (tools/run.sh)
 #   tools/install-deps.sh web    that and the web edition's toolchain (tools/web.sh)
 #   tools/install-deps.sh test   all that and the tests, the fuzz targets, the package
