@@ -24,6 +24,9 @@ TerminalCapabilities xterm() {
     caps.clearScreen = "\033[H\033[2J";
     caps.clearToLineEnd = "\033[K";
     caps.clearToScreenEnd = "\033[J";
+    caps.scrollRegion = "\033[%i%p1%d;%p2%dr";
+    caps.scrollForward = "\n";
+    caps.scrollForwardBy = "\033[%p1%dS";
     caps.plain = "\033(B\033[m";
     caps.originalColours = "\033[39;49m";
     caps.foreground = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
@@ -215,9 +218,58 @@ TEST(ScreenWriter, ASmallTerminalShowsTheNoticeUntilTheScreenFitsAgain) {
     EXPECT_FALSE(w.writer.noticeShown());
 }
 
+TEST(ScreenWriter, AScrolledWindowIsMovedByTheTerminalAndOnlyItsNewRowsDrawn) {
+    const auto window = [](std::uint8_t attribute, int first) {
+        ScreenImage image = filled(attribute);
+        // Rows unlike their neighbours, as a table's are.
+        for (int row = 1; row <= 24; ++row)
+            print(image, row, 1, std::string(1 + (first + row) % 7 * 5, static_cast<char>('A' + (first + row) % 26)),
+                  attribute);
+        print(image, 25, 1, "1 KEYS", 0x70);
+        image.cursorVisible = true;
+        image.cursorRow = 24;
+        image.cursorColumn = 16;
+        return image;
+    };
+    const std::string region = "\033[1;24r", whole = "\033[1;25r";
+    TerminalCapabilities noBce = xterm();
+    noBce.eraseInBackground = false;
+    TerminalCapabilities noRegion = xterm();
+    noRegion.scrollRegion.clear();
+    const struct {
+        TerminalCapabilities caps;
+        std::uint8_t attribute;
+        int by;
+        std::string expected;  // empty: a redraw, without the region
+    } cases[] = {
+        {xterm(), 0x07, 1, region + at(24, 1) + "\n" + whole + at(24, 1) + "NUMBER TO ADD: "},
+        {xterm(), 0x1E, 3, region + at(24, 1) + "\n\n\n" + whole + at(24, 1) + "NUMBER TO ADD: "},
+        {xterm(), 0x07, 9, region + at(24, 1) + "\033[9S" + whole + at(24, 1) + "NUMBER TO ADD: "},
+        // The terminal erases in its own colours: the new row is written whole.
+        {noBce, 0x1E, 1,
+         region + at(24, 1) + "\n" + whole + at(24, 1) + "NUMBER TO ADD: " + std::string(65, ' ') + at(24, 16)},
+        {noRegion, 0x07, 1, ""},
+    };
+    for (const auto& c : cases) {
+        Writer w(c.caps);
+        w.draw(window(c.attribute, 0));
+        ScreenImage scrolled = window(c.attribute, c.by);
+        for (int row = 25 - c.by; row <= 24; ++row) print(scrolled, row, 1, std::string(80, ' '), c.attribute);
+        print(scrolled, 24, 1, "NUMBER TO ADD: ", c.attribute);
+        const std::string sent = w.draw(scrolled);
+        if (c.expected.empty()) {
+            EXPECT_EQ(sent.find(region), std::string::npos);
+            EXPECT_GT(sent.size(), 300U) << "a redraw of the 24 rows";
+        } else {
+            EXPECT_EQ(sent, c.expected) << "by " << c.by << ", attribute " << int{c.attribute};
+        }
+    }
+}
+
 // A terminal of the xterm kind, as far as the writer drives one: it keeps
 // what each cell shows, so that a run of updates can be checked against the
-// images they were for.
+// images they were for. A scroll of the whole screen is a fault of the
+// writer's; a scroll of a smaller region is what the terminal does.
 class Emulator {
 public:
     struct Look {
@@ -229,7 +281,11 @@ public:
     };
 
     Emulator(int rows, int columns, bool eraseInBackground)
-        : rows_(rows), columns_(columns), bce_(eraseInBackground), cells_(static_cast<std::size_t>(rows * columns)) {}
+        : rows_(rows),
+          columns_(columns),
+          bce_(eraseInBackground),
+          cells_(static_cast<std::size_t>(rows * columns)),
+          bottom_(rows - 1) {}
 
     const Look& at(int row, int column) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
     int row() const { return row_; }
@@ -245,8 +301,9 @@ public:
             } else if (c == '\r') {
                 column_ = 0, ++i, wrapNext_ = false;
             } else if (c == '\n') {
-                ++row_, ++i, wrapNext_ = false;
-                ASSERT_LT(row_, rows_) << "the screen scrolled";
+                ++i, wrapNext_ = false;
+                lineFeed();
+                if (::testing::Test::HasFatalFailure()) return;
             } else if (c == '\a') {
                 ++i;
             } else {
@@ -292,7 +349,15 @@ private:
                 break;
             case 'G': column_ = number(0, 1) - 1; break;
             case 'C': column_ = std::min(column_ + number(0, 1), columns_ - 1); break;
+            case 'B': row_ = std::min(row_ + number(0, 1), row_ <= bottom_ ? bottom_ : rows_ - 1); break;
             case 'K': erase(row_, column_, row_, columns_); break;
+            case 'r':  // the region; the cursor goes home
+                top_ = number(0, 1) - 1;
+                bottom_ = number(1, rows_) - 1;
+                row_ = 0;
+                column_ = 0;
+                break;
+            case 'S': scrollRegion(number(0, 1)); break;
             case 'J':
                 if (numbers[0] == 2) {
                     erase(0, 0, rows_ - 1, columns_);
@@ -328,12 +393,30 @@ private:
                 cells_[static_cast<std::size_t>(r * columns_ + c)] = blank;
     }
 
+    // Down a row; at the bottom of the region the region scrolls, at the bottom of the screen outside it nothing.
+    void lineFeed() {
+        if (row_ == bottom_) {
+            ASSERT_FALSE(top_ == 0 && bottom_ == rows_ - 1) << "the screen scrolled";
+            scrollRegion(1);
+        } else if (row_ < rows_ - 1) {
+            ++row_;
+        }
+    }
+
+    void scrollRegion(int lines) {
+        for (int n = 0; n < lines; ++n) {
+            std::move(cells_.begin() + (top_ + 1) * columns_, cells_.begin() + (bottom_ + 1) * columns_,
+                      cells_.begin() + top_ * columns_);
+            erase(bottom_, 0, bottom_, columns_);
+        }
+    }
+
     void put(std::string glyph) {
         if (wrapNext_) {
             column_ = 0;
-            ++row_;
             wrapNext_ = false;
-            ASSERT_LT(row_, rows_) << "the screen scrolled";
+            lineFeed();
+            if (::testing::Test::HasFatalFailure()) return;
         }
         Look look = pen_;
         look.glyph = std::move(glyph);
@@ -352,6 +435,8 @@ private:
     int row_ = 0;
     int column_ = 0;
     bool wrapNext_ = false;
+    int top_ = 0;  // the scrolling region's rows
+    int bottom_;
 };
 
 // How a cell of the image must look: the PC colours in the terminal's order,
@@ -368,15 +453,28 @@ Emulator::Look visible(Emulator::Look look) {
 }
 
 TEST(ScreenWriter, AnyRunOfImagesLeavesTheTerminalShowingTheLastOne) {
+    // How the terminal scrolls its region: a line feed (ind) or a request for several (indn) at its
+    // bottom, both, a cursor-down that is a line feed (cud1), or no region at all.
+    enum class Scrolling { both, cursorDown, request, none };
     const struct {
         int rows, columns;
         bool eraseInBackground;
-    } terminals[] = {{25, 80, true}, {25, 80, false}, {30, 100, true}, {27, 81, false}};
+        Scrolling scrolling;
+    } terminals[] = {{25, 80, true, Scrolling::both},      {25, 80, false, Scrolling::cursorDown},
+                     {30, 100, true, Scrolling::both},     {27, 81, false, Scrolling::request},
+                     {30, 100, false, Scrolling::request}, {25, 80, true, Scrolling::none}};
     constexpr std::array<std::uint8_t, 6> attributes = {0x07, 0x1E, 0x70, 0x4E, 0x9E, 0x0F};
     const GlyphBytes glyphs = GlyphBytes::utf8();
     for (const auto& terminal : terminals) {
         TerminalCapabilities caps = xterm();
         caps.eraseInBackground = terminal.eraseInBackground;
+        if (terminal.scrolling == Scrolling::none) caps.scrollRegion.clear();
+        if (terminal.scrolling == Scrolling::cursorDown || terminal.scrolling == Scrolling::request)
+            caps.scrollForward.clear();
+        if (terminal.scrolling == Scrolling::cursorDown) caps.scrollForwardBy.clear();
+        if (terminal.scrolling == Scrolling::request) caps.cursorDown = "\033[B";
+        const std::string region = "\033[1;24r";
+        int scrolls = 0;
         Writer w(caps, terminal.rows, terminal.columns);
         Emulator screen(terminal.rows, terminal.columns, terminal.eraseInBackground);
         std::mt19937 random(12345);
@@ -384,13 +482,22 @@ TEST(ScreenWriter, AnyRunOfImagesLeavesTheTerminalShowingTheLastOne) {
         ScreenImage image = filled(0x07);
         for (int step = 0; step < 1000; ++step) {
             const std::uint8_t attribute = attributes[static_cast<std::size_t>(pick(6))];
-            switch (pick(8)) {
+            switch (pick(10)) {
                 case 0: image = filled(attribute); break;
                 case 1: image.borderColor = pick(16); break;
                 case 2:
                     image.cursorVisible = pick(3) != 0;
                     image.cursorBlock = pick(2) == 0;
                     break;
+                case 8: {  // the text window scrolled up, as printing past row 24 does, and perhaps a new line
+                    const int by = pick(3) == 0 ? 1 + pick(23) : 1;
+                    for (int r = 1; r <= 24; ++r)
+                        for (int c = 1; c <= 80; ++c)
+                            image.at(r, c) = r + by <= 24 ? image.at(r + by, c) : Cell{' ', attribute};
+                    if (pick(2) == 0) print(image, 24, 1 + pick(10), "NUMBER TO ADD: ", attribute);
+                    if (pick(2) == 0) image.at(1 + pick(24), 1 + pick(80)) = Cell{'B', attributes[pick(6)]};
+                    break;
+                }
                 case 3: {  // blanks from a cell to the end of its row, as Esc leaves an entry
                     const int row = 1 + pick(25);
                     for (int c = 1 + pick(80); c <= 80; ++c) image.at(row, c) = Cell{' ', attribute};
@@ -414,7 +521,9 @@ TEST(ScreenWriter, AnyRunOfImagesLeavesTheTerminalShowingTheLastOne) {
                     image.cursorColumn = std::min(column + length, 80);
                 }
             }
-            screen.feed(w.draw(image));
+            const std::string sent = w.draw(image);
+            scrolls += sent.find(region) != std::string::npos ? 1 : 0;
+            screen.feed(sent);
             if (HasFatalFailure()) return;
             for (int r = 0; r < terminal.rows; ++r) {
                 for (int c = 0; c < terminal.columns; ++c) {
@@ -436,6 +545,10 @@ TEST(ScreenWriter, AnyRunOfImagesLeavesTheTerminalShowingTheLastOne) {
                 ASSERT_EQ(screen.column(), image.cursorColumn - 1) << "after step " << step;
             }
         }
+        if (terminal.scrolling == Scrolling::none)
+            EXPECT_EQ(scrolls, 0);
+        else
+            EXPECT_GT(scrolls, 20) << "on " << terminal.columns << "x" << terminal.rows;
     }
 }
 

@@ -18,9 +18,9 @@ command -v npm >/dev/null || web+=(npm)
 # GoogleTest; the spooler, its PDF printer driver and the PDF tools for the port tests;
 # tmux for the terminal tests; clang and its sanitizer runtime for the fuzz targets;
 # the package check's tools; python3 for the include check and the benchmark, nano
-# and dialog for its comparison.
+# and dialog for its comparison; xterm on a virtual display for the window-size request.
 test=(libgtest-dev libgmock-dev cups printer-driver-cups-pdf poppler-utils tmux clang libclang-rt-14-dev
-  dpkg-dev file lintian mandoc man-db desktop-file-utils python3 nano dialog)
+  dpkg-dev file lintian mandoc man-db desktop-file-utils python3 nano dialog xterm xvfb)
 case $use in
   run) packages=("${run[@]}") ;;
   web) packages=("${run[@]}" "${web[@]}") ;;

@@ -18,6 +18,11 @@ constexpr int defaultCursorStyle = 0;
 // Beyond this many cells a move is never cheaper written as the cells themselves.
 constexpr int longestWriteThrough = 8;
 constexpr int mostCursorLefts = 4;
+// The bytes of a cursor placement, near enough to weigh a scroll against a redraw.
+constexpr int typicalMove = 6;
+
+// The text window: rows 1-24 scroll, the key line below them stays.
+constexpr int windowRows = screenRows - 1;
 
 bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 
@@ -86,6 +91,11 @@ ScreenWriter::Pen ScreenWriter::borderPen(int border) const {
     return penOf(7, std::clamp(border, 0, 15), false);
 }
 
+// Blanks drawn with either pen look the same.
+bool ScreenWriter::looksAlike(const Pen& one, const Pen& other) {
+    return one.background == other.background && one.reverse == other.reverse;
+}
+
 // Whether erasing with this pen leaves blanks that look as the pen would draw them.
 bool ScreenWriter::erasesAs(const Pen& pen) const {
     if (pen.reverse) return false;
@@ -103,7 +113,10 @@ void ScreenWriter::draw(const ScreenImage& image, std::string& out) {
         out += caps_.cursorHidden;
         cursorShape_ = 0;
     }
-    if (!contentKnown_) clearAll(image, out);
+    if (contentKnown_)
+        scrollWindow(image, out);
+    else
+        clearAll(image, out);
     if (rows_ > screenRows || columns_ > screenColumns) drawBorder(image.borderColor, out);
     for (int row = 0; row < screenRows; ++row) drawRow(row, image, out);
     setCursor(image, out);
@@ -150,22 +163,13 @@ void ScreenWriter::clearAll(const ScreenImage& image, std::string& out) {
 // Everything right of and below the 80x25 area, in the border colour.
 void ScreenWriter::drawBorder(int border, std::string& out) {
     const Pen pen = borderPen(border);
-    if (borderShown_ && borderShown_->background == pen.background && borderShown_->reverse == pen.reverse) return;
-    const bool erase = erasesAs(pen);
-    if (columns_ > screenColumns) {
-        for (int row = 0; row < screenRows; ++row) {
-            moveTo(row, screenColumns, out);
-            setPen(pen, out);
-            if (erase && !caps_.clearToLineEnd.empty())
-                out += caps_.clearToLineEnd;
-            else
-                blanks(row, screenColumns, columns_, out);
-        }
-    }
+    if (borderShown_ && looksAlike(*borderShown_, pen)) return;
+    if (columns_ > screenColumns)
+        for (int row = 0; row < screenRows; ++row) drawBorderOf(row, pen, out);
     if (rows_ > screenRows) {
         moveTo(screenRows, 0, out);
         setPen(pen, out);
-        if (erase && !caps_.clearToScreenEnd.empty()) {
+        if (erasesAs(pen) && !caps_.clearToScreenEnd.empty()) {
             out += caps_.clearToScreenEnd;
         } else {
             for (int row = screenRows; row < rows_; ++row) {
@@ -175,6 +179,92 @@ void ScreenWriter::drawBorder(int border, std::string& out) {
         }
     }
     borderShown_ = pen;
+}
+
+// The cells of one row right of the 80x25 area.
+void ScreenWriter::drawBorderOf(int row, const Pen& pen, std::string& out) {
+    moveTo(row, screenColumns, out);
+    setPen(pen, out);
+    if (erasesAs(pen) && !caps_.clearToLineEnd.empty())
+        out += caps_.clearToLineEnd;
+    else
+        blanks(row, screenColumns, columns_, out);
+}
+
+// Where the image is the text window shown moved up by some rows, and moving
+// it costs less than drawing what differs, the terminal moves it. The new rows
+// come blank in the colours of the image's bottom row, where the terminal
+// erases in them.
+void ScreenWriter::scrollWindow(const ScreenImage& image, std::string& out) {
+    if (caps_.scrollRegion.empty() || (lineFeed().empty() && caps_.scrollForwardBy.empty())) return;
+    const std::uint8_t blankAttribute = image.cells[windowRows - 1].back().attr;
+    const Pen blankPen = penOf(blankAttribute);
+    const bool blankKnown = erasesAs(blankPen);
+    const std::optional<Cell> newBlank = blankKnown ? std::optional(Cell{' ', blankAttribute}) : std::nullopt;
+
+    const int overhead = static_cast<int>(scrollBytes(1).size());
+    int best = 0;
+    int bestCost = drawingCost(image, 0, newBlank, INT_MAX) - overhead;
+    for (int by = 1; by < windowRows && bestCost > 0; ++by) {
+        const int cost = drawingCost(image, by, newBlank, bestCost);
+        if (cost < bestCost) {
+            best = by;
+            bestCost = cost;
+        }
+    }
+    if (best == 0) return;
+
+    // Without erasing in the background the pen makes no difference to the blanks.
+    const Pen erasing = blankKnown ? blankPen : Pen{};
+    if (blankKnown || caps_.eraseInBackground) setPen(erasing, out);
+    out += scrollBytes(best);
+    cursorKnown_ = false;  // where the region's reset leaves it differs between terminals
+    std::move(shown_.begin() + best, shown_.begin() + windowRows, shown_.begin());
+    for (int row = windowRows - best; row < windowRows; ++row)
+        for (ShownCell& cell : shown_[static_cast<std::size_t>(row)]) cell = {Cell{' ', blankAttribute}, blankKnown};
+    // The region spans the terminal's width: the new rows erased the border beside them too.
+    if (columns_ > screenColumns && borderShown_ && !looksAlike(*borderShown_, erasing) &&
+        looksAlike(*borderShown_, borderPen(image.borderColor)))
+        for (int row = windowRows - best; row < windowRows; ++row) drawBorderOf(row, *borderShown_, out);
+}
+
+// About the bytes that draw what differs between the text window and the
+// image once the window has scrolled up by that many rows (0: not at all):
+// each cell that differs, and a move to each run of them. Counts up to limit.
+int ScreenWriter::drawingCost(const ScreenImage& image, int scrolledBy, std::optional<Cell> newBlank, int limit) const {
+    int cost = 0;
+    for (int row = 0; row < windowRows && cost < limit; ++row) {
+        const auto& wanted = image.cells[static_cast<std::size_t>(row)];
+        const bool isNew = row + scrolledBy >= windowRows;
+        const auto& shown = shown_[static_cast<std::size_t>(isNew ? row : row + scrolledBy)];
+        bool inRun = false;
+        for (std::size_t c = 0; c < wanted.size(); ++c) {
+            const bool same = isNew ? newBlank && wanted[c] == *newBlank : shown[c].known && shown[c].cell == wanted[c];
+            if (!same) cost += inRun ? 1 : 1 + typicalMove;
+            inRun = !same;
+        }
+    }
+    return cost;
+}
+
+// What scrolls the region up a line with the cursor at its bottom.
+std::string ScreenWriter::lineFeed() const {
+    if (!caps_.scrollForward.empty()) return caps_.scrollForward;
+    return caps_.cursorDown == "\n" ? caps_.cursorDown : std::string();
+}
+
+// The window up by rows: the region set to it, the lines fed at its bottom or
+// the one request for several, whichever is shorter, the region reset.
+std::string ScreenWriter::scrollBytes(int rows) const {
+    std::string lines;
+    if (const std::string feed = lineFeed(); !feed.empty()) lines = repeated(feed, rows);
+    if (!caps_.scrollForwardBy.empty()) {
+        std::string request = withParameters(caps_.scrollForwardBy, rows);
+        if (lines.empty() || request.size() < lines.size()) lines = std::move(request);
+    }
+    return withParameters(caps_.scrollRegion, 0, windowRows - 1) +
+           withParameters(caps_.cursorAddress, windowRows - 1, 0) + lines +
+           withParameters(caps_.scrollRegion, 0, rows_ - 1);
 }
 
 void ScreenWriter::drawRow(int row, const ScreenImage& image, std::string& out) {
@@ -196,8 +286,7 @@ void ScreenWriter::drawRow(int row, const ScreenImage& image, std::string& out) 
         --tail;
     const Pen tailPen = penOf(tailAttribute);
     const bool erasable = tail < screenColumns && !caps_.clearToLineEnd.empty() && erasesAs(tailPen) &&
-                          (columns_ == screenColumns ||
-                           (borderShown_ && borderShown_->background == tailPen.background && !borderShown_->reverse));
+                          (columns_ == screenColumns || (borderShown_ && looksAlike(*borderShown_, tailPen)));
 
     for (; column < screenColumns; ++column) {
         if (!differs(column)) continue;

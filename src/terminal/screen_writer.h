@@ -17,7 +17,9 @@ namespace hr {
 // move only where the next change is not where the last one left the cursor,
 // the colours and attributes only when they change, the cursor's visibility
 // and shape only when they change. Nothing is reset between two images, so a
-// digit typed in an entry is the digit alone.
+// digit typed in an entry is the digit alone. Where the image is the text
+// window shown moved up, the terminal's scrolling region moves it and only
+// the new rows are drawn.
 //
 // While the terminal is smaller than 80x25, a notice stands in for the screen.
 class ScreenWriter {
@@ -72,10 +74,16 @@ private:
     Pen penOf(std::uint8_t attribute) const;
     Pen borderPen(int border) const;
     bool erasesAs(const Pen& pen) const;
+    static bool looksAlike(const Pen& one, const Pen& other);
 
     void drawNotice(std::string& out);
     void clearAll(const ScreenImage& image, std::string& out);
     void drawBorder(int border, std::string& out);
+    void drawBorderOf(int row, const Pen& pen, std::string& out);
+    void scrollWindow(const ScreenImage& image, std::string& out);
+    int drawingCost(const ScreenImage& image, int scrolledBy, std::optional<Cell> newBlank, int limit) const;
+    std::string lineFeed() const;
+    std::string scrollBytes(int rows) const;
     void drawRow(int row, const ScreenImage& image, std::string& out);
     void setCursor(const ScreenImage& image, std::string& out);
 

@@ -75,6 +75,9 @@ TerminalCapabilities TerminfoEntry::capabilities() const {
     caps.clearScreen = stringCapability("clear");
     caps.clearToLineEnd = stringCapability("el");
     caps.clearToScreenEnd = stringCapability("ed");
+    caps.scrollRegion = stringCapability("csr");
+    caps.scrollForward = stringCapability("ind");
+    caps.scrollForwardBy = stringCapability("indn");
     caps.plain = stringCapability("sgr0");
     caps.originalColours = stringCapability("op");
     caps.foreground = stringCapability("setaf");

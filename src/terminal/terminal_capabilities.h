@@ -27,6 +27,9 @@ struct TerminalCapabilities {
     std::string clearScreen;       // clear: blanks everywhere, cursor home
     std::string clearToLineEnd;    // el
     std::string clearToScreenEnd;  // ed
+    std::string scrollRegion;      // csr: top and bottom row from 0
+    std::string scrollForward;     // ind: at the bottom of the region, scrolls it up a line
+    std::string scrollForwardBy;   // indn: lines
     std::string plain;             // sgr0
     std::string originalColours;   // op
     std::string foreground;        // setaf, or setf with pcColourOrder

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 namespace hr::tty {
 
@@ -46,6 +47,8 @@ void send(std::string_view bytes) {
         }
     }
 }
+
+void askForSize(int rows, int columns) { send("\033[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t"); }
 
 bool inputWithin(int timeoutMs) {
     pollfd in{STDIN_FILENO, POLLIN, 0};

@@ -25,6 +25,10 @@ std::pair<int, int> size(const TerminalCapabilities& caps);
 // Writes all of bytes to the terminal; a terminal that has gone takes nothing more.
 void send(std::string_view bytes);
 
+// Asks the terminal to take that size (the window-size request, which many
+// graphical terminals honour and the others ignore).
+void askForSize(int rows, int columns);
+
 // True when a key may be read within timeoutMs (0: now, -1: no limit).
 bool inputWithin(int timeoutMs);
 

@@ -31,6 +31,17 @@ constexpr std::uint8_t suspendCharacter = 26;
 // Escape sequences are only a few bytes sent at once; a lone Esc should not lag.
 constexpr int escapeDelayMs = 25;
 
+// How long a terminal asked to grow at the start is given to do it.
+constexpr std::chrono::milliseconds growingTime{300};
+
+using Clock = std::chrono::steady_clock;
+
+// What is left of a wait in whole milliseconds, rounded up, as poll takes it; 0 once it is over.
+int millisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
+}
+
 }  // namespace
 
 class TtyTerminal::Session {
@@ -52,6 +63,7 @@ public:
 private:
     // The entry is needed only while the screen's strings and the keys are read from it.
     Session(SignalWatch& signals, const TerminfoEntry& entry);
+    std::pair<int, int> askToGrow(std::pair<int, int> size);
     void handleSignals();
     void takeTypedKeys();
     bool readTyped();
@@ -70,6 +82,7 @@ private:
     std::optional<termios> shellModes_;
     termios programModes_{};
     int rows_ = 0;
+    bool stopAskedEarly_ = false;  // while the terminal was asked to grow
 
     std::optional<ScreenImage> image_;  // kept to redraw after a resize
     std::string out_;                   // bytes not yet sent
@@ -89,9 +102,10 @@ TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
         programModes_ = tty::programModes(modes);
         tcsetattr(STDOUT_FILENO, TCSADRAIN, &programModes_);
     }
-    const auto [rows, columns] = tty::size(writer_.capabilities());
-    rows_ = rows;
-    writer_.resized(rows, columns);
+    auto size = tty::size(writer_.capabilities());
+    if (size.first < screenRows || size.second < screenColumns) size = askToGrow(size);
+    rows_ = size.first;
+    writer_.resized(size.first, size.second);
     writer_.start(out_);  // goes out with the first screen
     if (shellModes_) signals_.armRescue(*shellModes_, writer_.rescueBytes());
 }
@@ -131,8 +145,32 @@ void TtyTerminal::Session::beep() {
     flush();
 }
 
+// The terminal is asked to take at least the screen's size, once, before the
+// first screen, and given a moment to do it: the notice to enlarge it shows
+// only if it did not. A terminal that ignores the request keeps its size.
+std::pair<int, int> TtyTerminal::Session::askToGrow(std::pair<int, int> size) {
+    tty::askForSize(std::max(size.first, screenRows), std::max(size.second, screenColumns));
+    const auto deadline = Clock::now() + growingTime;
+    for (;;) {
+        const int left = millisecondsLeft(deadline);
+        if (left == 0) return size;
+        pollfd fd{signals_.fd(), POLLIN, 0};
+        const int ready = poll(&fd, 1, left);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return size;
+        // The resize, or another signal: either way the wait is over.
+        try {
+            stopAskedEarly_ = signals_.take().stopAsked;
+        } catch (const ProgramEnd&) {
+            // The watch reports an ending signal again at the first key's wait.
+        }
+        return tty::size(writer_.capabilities());
+    }
+}
+
 void TtyTerminal::Session::handleSignals() {
-    const SignalWatch::Arrived arrived = signals_.take();
+    SignalWatch::Arrived arrived = signals_.take();
+    arrived.stopAsked = arrived.stopAsked || std::exchange(stopAskedEarly_, false);
     if (arrived.stopAsked) suspend();
     if (arrived.resized || arrived.stopAsked) resize();
 }
@@ -242,14 +280,13 @@ void TtyTerminal::Session::waitForInput(int timeoutMs) {
 
 // The keyboard is still read, so that a break typed now comes before the keys typed ahead of it.
 void TtyTerminal::Session::pause(std::chrono::milliseconds length) {
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + length;
     for (;;) {
         handleSignals();
         takeTypedKeys();
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return;
-        waitForInput(static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
+        const int left = millisecondsLeft(deadline);
+        if (left == 0) return;
+        waitForInput(left);
     }
 }
 

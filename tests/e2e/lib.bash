@@ -12,9 +12,11 @@ tm() { tmux -L "$SOCKET" "$@"; }
 cleanup() { tm kill-server >/dev/null 2>&1 || true; rm -rf "$WORKDIR"; }
 trap cleanup EXIT
 
-# Starts a plain shell in an 80x25 pane; extra arguments are environment settings.
+# Starts a plain shell in an 80x25 pane (PANE_SIZE=COLUMNSxROWS for another); extra
+# arguments are environment settings.
 start_shell() {
-    tm -f /dev/null new-session -d -x 80 -y 25 env "$@" PS1='$ ' bash --norc --noprofile
+    local size=${PANE_SIZE:-80x25}
+    tm -f /dev/null new-session -d -x "${size%x*}" -y "${size#*x}" env "$@" PS1='$ ' bash --norc --noprofile
     wait_for '^\$'
 }
 
