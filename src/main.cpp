@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -53,6 +54,15 @@ void printHelp() {
         "--check-printer says where forms would go now and whether that printer can be\n"
         "used (status 0, else 1 and why), without starting the screen.\n",
         hr::printerSettingName, forms.c_str(), meanings.c_str());
+}
+
+// Standard output took what was written, else the reason on standard error
+// and status 1, as the standard tools do for a full disk or a closed output.
+int afterOutput(int status) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+    const int error = errno;
+    std::fprintf(stderr, "hearthreckoner: write error: %s\n", std::strerror(error));
+    return hr::exit_status::fatalError;
 }
 
 // Where forms would go now, from the same choice a run makes, and whether
@@ -126,11 +136,11 @@ int main(int argc, char** argv) {
         std::string_view arg = argv[1];
         if (argc == 2 && (arg == "--help" || arg == "-h")) {
             printHelp();
-            return hr::exit_status::confirmedEnd;
+            return afterOutput(hr::exit_status::confirmedEnd);
         }
         if (argc == 2 && (arg == "--version" || arg == "-V")) {
             std::printf("hearthreckoner %s\n", hr::programVersion);
-            return hr::exit_status::confirmedEnd;
+            return afterOutput(hr::exit_status::confirmedEnd);
         }
         std::fprintf(stderr,
                      "hearthreckoner: unknown argument '%s'\nUsage: hearthreckoner [--help | --version | "
@@ -146,7 +156,7 @@ int main(int argc, char** argv) {
     }
     if (checkingPrinter) {
         try {
-            return checkPrinter(std::get<hr::PortChoice>(setting));
+            return afterOutput(checkPrinter(std::get<hr::PortChoice>(setting)));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
             return hr::exit_status::internalError;

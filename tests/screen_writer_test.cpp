@@ -218,6 +218,30 @@ TEST(ScreenWriter, ASmallTerminalShowsTheNoticeUntilTheScreenFitsAgain) {
     EXPECT_FALSE(w.writer.noticeShown());
 }
 
+TEST(ScreenWriter, TheNoticeWrapsToTheTerminalAndSaysHowToSetASizeItDoesNotTell) {
+    const struct {
+        int rows, columns;
+        bool told;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {20, 10, true, {"Please", "make this", "terminal", "at least", "80 x 25", "(it is 10", "x 20)"}},
+        {3, 10, true, {"Please", "make this", "terminal"}},  // what does not fit is left out
+        {24,
+         80,
+         false,
+         {"Please make this terminal at least 80 x 25 (it tells no size; set one with stty", "rows 25 cols 80)"}},
+        {5, 4, true, {"Plea", "se", "make", "this", "term"}},  // a word longer than a row is cut
+    };
+    for (const auto& c : cases) {
+        Writer w(xterm(), c.rows, c.columns);
+        w.writer.resized(c.rows, c.columns, c.told);
+        std::string expected = plain + "\033[39;49m" + clear;
+        for (std::size_t row = 0; row < c.lines.size(); ++row)
+            expected += at(static_cast<int>(row) + 1, 1) + c.lines[row];
+        EXPECT_EQ(w.draw(filled(0x07)), expected + hide) << c.columns << " x " << c.rows;
+    }
+}
+
 TEST(ScreenWriter, AScrolledWindowIsMovedByTheTerminalAndOnlyItsNewRowsDrawn) {
     const auto window = [](std::uint8_t attribute, int first) {
         ScreenImage image = filled(attribute);

@@ -88,7 +88,7 @@ TEST(SignalWatchDeathTest, AFaultGivesTheTerminalBackThenDiesOfItsOwnSignal) {
                 termios modes{};
                 ::tcgetattr(STDOUT_FILENO, &modes);
                 SignalWatch watch;
-                watch.armRescue(modes, "terminal given back");
+                watch.armRescue(STDOUT_FILENO, modes, "terminal given back");
                 ::raise(fault);
             },
             ::testing::KilledBySignal(fault), "terminal given back")

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +115,26 @@ TEST(TerminalKeys, TheStartOfAKeyWaitsForTheRestUntilNoMoreComes) {
     EXPECT_EQ(decoded(keys, true), (std::vector{chr(27), chr('['), chr('1'), chr(';'), chr('5')}));
     keys.add("\xC3");
     EXPECT_EQ(decoded(keys, true), std::vector{unusable});
+    EXPECT_FALSE(keys.holdsPart());
+}
+
+// A long paste comes in reads of a few hundred bytes, decoded as they come.
+TEST(TerminalKeys, AControlSequenceThatNeverEndsIsTakenByteByByteHoweverLong) {
+    KeyDecoder keys = xtermKeys();
+    std::vector<TypedKey> typed;
+    const std::string run(100000, '1');
+    keys.add("\033[");
+    for (std::size_t at = 0; at < run.size(); at += 256) {
+        keys.add(std::string_view(run).substr(at, 256));
+        for (const TypedKey& key : decoded(keys, false)) typed.push_back(key);
+    }
+    keys.add("~x");
+    for (const TypedKey& key : decoded(keys, true)) typed.push_back(key);
+    ASSERT_EQ(typed.size(), run.size() + 4);
+    EXPECT_EQ(typed[0], chr(27));
+    EXPECT_EQ(typed[1], chr('['));
+    EXPECT_EQ(std::count(typed.begin(), typed.end(), chr('1')), static_cast<std::ptrdiff_t>(run.size()));
+    EXPECT_EQ(typed.back(), chr('x'));
     EXPECT_FALSE(keys.holdsPart());
 }
 

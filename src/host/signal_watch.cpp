@@ -34,6 +34,7 @@ constexpr std::array faults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP
 // only while unarmed and read only by the handler.
 struct Rescue {
     volatile std::sig_atomic_t armed = 0;
+    int fd = STDOUT_FILENO;
     termios modes{};
     std::array<char, 256> bytes{};
     std::size_t length = 0;
@@ -46,7 +47,7 @@ void restoreAndDie(int signo) {
     if (rescue.armed != 0) {
         rescue.armed = 0;
         // Nothing more can be done on the way down if the terminal takes none of it.
-        if (::write(STDOUT_FILENO, rescue.bytes.data(), rescue.length) < 0) {
+        if (::write(rescue.fd, rescue.bytes.data(), rescue.length) < 0) {
         }
         (void)::tcsetattr(STDOUT_FILENO, TCSANOW, &rescue.modes);
     }
@@ -127,9 +128,10 @@ SignalWatch::Arrived SignalWatch::take() {
     return arrived;
 }
 
-void SignalWatch::armRescue(const termios& modes, std::string_view bytes) {
+void SignalWatch::armRescue(int fd, const termios& modes, std::string_view bytes) {
     rescue.armed = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
+    rescue.fd = fd;
     rescue.modes = modes;
     rescue.length = std::min(bytes.size(), rescue.bytes.size());
     std::memcpy(rescue.bytes.data(), bytes.data(), rescue.length);

@@ -11,9 +11,9 @@ namespace hr {
 
 // The program's signals, from start to end. Every signal whose default would
 // end the process is held back and read from a descriptor, so that none can
-// slip in between a check and a wait and the first that arrives decides the
-// exit status. Resizing and
-// the stop key are read the same way. The faults that cannot be held back
+// slip in between a check and a wait and the first that is read decides the
+// exit status (of several pending at once, the system hands over the
+// lowest-numbered first). Resizing and the stop key are read the same way. The faults that cannot be held back
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) give the terminal back and
 // then end the process as they would have, core and all.
 class SignalWatch {
@@ -34,9 +34,11 @@ public:
     // signal N, and for that same one on every later call.
     Arrived take();
 
-    // While the terminal is the program's: the modes to put back and the bytes
-    // that undo its settings, for a fault to restore on its way down.
-    void armRescue(const termios& modes, std::string_view bytes);
+    // While the terminal is the program's: the descriptor it is written on
+    // (one that never blocks, so a terminal that takes nothing cannot hold the
+    // way down), the modes to put back and the bytes that undo its settings, for
+    // a fault to restore on its way down.
+    void armRescue(int fd, const termios& modes, std::string_view bytes);
     void disarmRescue();
 
 private:

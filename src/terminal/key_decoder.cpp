@@ -1,5 +1,7 @@
 #include "terminal/key_decoder.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <utility>
 
@@ -32,10 +34,12 @@ Control controlSequence(std::string_view bytes) {
         return within(bytes[2], 0x40, 0x7E) ? Control{Form::complete, 3} : Control{};
     }
     if (bytes[1] != '[') return {};
+    // Looked at no further than the longest key, however long the run.
+    const std::size_t end = std::min(bytes.size(), longestControlSequence);
     std::size_t at = 2;
-    while (at < bytes.size() && within(bytes[at], 0x30, 0x3F)) ++at;
-    while (at < bytes.size() && within(bytes[at], 0x20, 0x2F)) ++at;
-    if (at == bytes.size()) return at < longestControlSequence ? Control{Form::partial} : Control{};
+    while (at < end && within(bytes[at], 0x30, 0x3F)) ++at;
+    while (at < end && within(bytes[at], 0x20, 0x2F)) ++at;
+    if (at == end) return at < longestControlSequence ? Control{Form::partial} : Control{};
     return within(bytes[at], 0x40, 0x7E) ? Control{Form::complete, at + 1} : Control{};
 }
 
@@ -43,9 +47,18 @@ Control controlSequence(std::string_view bytes) {
 
 KeyDecoder::KeyDecoder(std::vector<detail::KeySequence> table, bool utf8) : table_(std::move(table)), utf8_(utf8) {}
 
+void KeyDecoder::add(std::string_view bytes) {
+    // What is decoded goes once it is at least half of what is held.
+    if (taken_ > 0 && taken_ >= pending_.size() / 2) {
+        pending_.erase(0, taken_);
+        taken_ = 0;
+    }
+    pending_ += bytes;
+}
+
 std::optional<TypedKey> KeyDecoder::next(bool noMoreComing) {
-    if (pending_.empty()) return std::nullopt;
-    const std::string_view bytes = pending_;
+    if (!holdsPart()) return std::nullopt;
+    const std::string_view bytes = pending();
     const detail::KeySequence* shortest = nullptr;
     bool longerPossible = false;
     for (const auto& sequence : table_) {
@@ -64,16 +77,17 @@ std::optional<TypedKey> KeyDecoder::next(bool noMoreComing) {
 }
 
 std::optional<TypedKey> KeyDecoder::character(bool noMoreComing) {
-    const std::string_view bytes = pending_;
+    const std::string_view bytes = pending();
     const auto lead = static_cast<unsigned char>(bytes[0]);
     if (lead < 0x80) return take(1, detail::keyFromCharacter(lead));
     if (!utf8_) {
         std::mbstate_t state{};
         wchar_t wide = 0;
-        const std::size_t length = std::mbrtowc(&wide, bytes.data(), bytes.size(), &state);
+        const std::size_t most = std::min(bytes.size(), static_cast<std::size_t>(MB_CUR_MAX));
+        const std::size_t length = std::mbrtowc(&wide, bytes.data(), most, &state);
         if (length == static_cast<std::size_t>(-2)) {
             if (!noMoreComing) return std::nullopt;
-            return take(bytes.size(), std::nullopt);
+            return take(most, std::nullopt);
         }
         if (length == static_cast<std::size_t>(-1) || length == 0) return take(1, std::nullopt);
         return take(length, detail::keyFromCharacter(static_cast<char32_t>(wide)));
@@ -86,7 +100,11 @@ std::optional<TypedKey> KeyDecoder::character(bool noMoreComing) {
 }
 
 TypedKey KeyDecoder::take(std::size_t length, std::optional<KeyEvent> key) {
-    pending_.erase(0, length);
+    taken_ += length;
+    if (taken_ == pending_.size()) {
+        pending_.clear();
+        taken_ = 0;
+    }
     return {key.has_value(), key.value_or(KeyEvent{})};
 }
 

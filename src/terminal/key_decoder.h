@@ -27,22 +27,26 @@ class KeyDecoder {
 public:
     KeyDecoder(std::vector<detail::KeySequence> table, bool utf8);
 
-    void add(std::string_view bytes) { pending_ += bytes; }
+    void add(std::string_view bytes);
 
     // The next thing typed. Nothing when no bytes are left, or when those left
     // may still grow into a longer key and more can come.
     std::optional<TypedKey> next(bool noMoreComing);
 
     // Bytes are held that wait for more.
-    bool holdsPart() const { return !pending_.empty(); }
+    bool holdsPart() const { return taken_ < pending_.size(); }
 
 private:
+    std::string_view pending() const { return std::string_view(pending_).substr(taken_); }
     std::optional<TypedKey> character(bool noMoreComing);
     TypedKey take(std::size_t length, std::optional<KeyEvent> key);
 
     std::vector<detail::KeySequence> table_;
     bool utf8_;
+    // Bytes read, of which the first taken_ are decoded: a long paste costs the
+    // time of its keys, not of moving what is left after each one.
     std::string pending_;
+    std::size_t taken_ = 0;
 };
 
 }  // namespace hr

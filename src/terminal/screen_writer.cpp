@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace hr {
 namespace {
@@ -32,6 +34,22 @@ std::string repeated(const std::string& text, int times) {
     return all;
 }
 
+// The text in lines of at most width, broken at blanks; a word longer than a line is cut.
+std::vector<std::string_view> wrapped(std::string_view text, std::size_t width) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t length = std::min(width, text.size());
+        if (length < text.size()) {
+            const std::size_t blank = text.rfind(' ', length);
+            if (blank != std::string_view::npos && blank > 0) length = blank;
+        }
+        lines.push_back(text.substr(0, length));
+        text.remove_prefix(length);
+        while (text.starts_with(' ')) text.remove_prefix(1);
+    }
+    return lines;
+}
+
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalCapabilities capabilities, GlyphBytes glyphs)
@@ -42,9 +60,10 @@ ScreenWriter::ScreenWriter(TerminalCapabilities capabilities, GlyphBytes glyphs)
         palette_ = Palette::eight;
 }
 
-void ScreenWriter::resized(int rows, int columns) {
+void ScreenWriter::resized(int rows, int columns, bool told) {
     rows_ = rows;
     columns_ = columns;
+    sizeTold_ = told;
     forget();
 }
 
@@ -124,13 +143,17 @@ void ScreenWriter::draw(const ScreenImage& image, std::string& out) {
 
 void ScreenWriter::drawNotice(std::string& out) {
     if (noticeShown_) return;
-    const std::string text = "Please make this terminal at least 80 x 25 (it is " + std::to_string(columns_) + " x " +
-                             std::to_string(rows_) + ")";
+    const std::string text = "Please make this terminal at least 80 x 25 " +
+                             (sizeTold_ ? "(it is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ")"
+                                        : std::string("(it tells no size; set one with stty rows 25 cols 80)"));
     forget();
     setPen(Pen{}, out);
     out += caps_.clearScreen;
-    out += withParameters(caps_.cursorAddress, 0, 0);
-    out.append(text, 0, static_cast<std::size_t>(std::max(columns_, 0)));
+    const std::vector<std::string_view> lines = wrapped(text, static_cast<std::size_t>(std::max(columns_, 1)));
+    for (std::size_t row = 0; row < lines.size() && row < static_cast<std::size_t>(std::max(rows_, 1)); ++row) {
+        out += withParameters(caps_.cursorAddress, static_cast<int>(row), 0);
+        out += lines[row];
+    }
     out += caps_.cursorHidden;
     cursorShape_ = 0;
     noticeShown_ = true;

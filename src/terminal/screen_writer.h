@@ -28,8 +28,9 @@ public:
 
     const TerminalCapabilities& capabilities() const { return caps_; }
 
-    // The terminal's size; what it shows is no longer known.
-    void resized(int rows, int columns);
+    // The terminal's size (told false: a guess, the terminal says 0 x 0); what
+    // it shows is no longer known.
+    void resized(int rows, int columns, bool told = true);
     // What the terminal shows is no longer known: the next image is drawn whole.
     void forget();
 
@@ -99,6 +100,7 @@ private:
     Palette palette_ = Palette::none;
     int rows_ = screenRows;
     int columns_ = screenColumns;
+    bool sizeTold_ = true;
 
     std::array<std::array<ShownCell, screenColumns>, screenRows> shown_{};
     bool contentKnown_ = false;

@@ -3,13 +3,18 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
+#include <string_view>
 
 // Last: term.h defines a macro for every capability name.
 #include <term.h>
 
 namespace hr {
 namespace {
+
+constexpr std::size_t longestTypeName = NAME_MAX;
+constexpr std::size_t shownTypeLength = 40;
 
 // Padding ($<5>, $<2*/>) only paces a hardware terminal: it is left out.
 std::string withoutPadding(const char* text) {
@@ -48,7 +53,12 @@ TerminfoEntry::TerminfoEntry() {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0')
         throw UnusableTerminal("TERM is not set; set it to the type of this terminal (for example xterm-256color)");
-    const std::string named = std::string("the terminal type \"") + type + "\" (TERM)";
+    // A type is a file's name in the terminfo folders: one longer than a name can be is none of them.
+    const std::string_view typed = type;
+    const bool overLong = typed.size() > longestTypeName;
+    const std::string shown = overLong ? std::string(typed.substr(0, shownTypeLength)) + "..." : std::string(typed);
+    const std::string named = "the terminal type \"" + shown + "\" (TERM)";
+    if (overLong) throw UnusableTerminal(named + " is not known on this system");
     int status = 0;
     if (setupterm(type, STDOUT_FILENO, &status) != 0) {  // 0 is OK
         if (status < 0) throw UnusableTerminal("no terminal descriptions (terminfo) were found to look up " + named);

@@ -1,14 +1,37 @@
 #include "terminal/tty.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <string>
 
 namespace hr::tty {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The terminal on standard output opened again, or nothing when the name found is another file.
+UniqueFd reopenedOutput() {
+    struct stat out {};
+    if (fstat(STDOUT_FILENO, &out) != 0 || !S_ISCHR(out.st_mode)) return {};
+    const char* name = ttyname(STDOUT_FILENO);
+    for (const char* path : {name, "/proc/self/fd/1"}) {
+        if (path == nullptr) continue;
+        UniqueFd fd(::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        if (fd.valid() && fstat(fd.get(), &opened) == 0 && opened.st_rdev == out.st_rdev) return fd;
+    }
+    return {};
+}
+
+}  // namespace
 
 bool stdioIsTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
@@ -21,34 +44,51 @@ termios programModes(termios modes) {
     return modes;
 }
 
-std::pair<int, int> size(const TerminalCapabilities& caps) {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        return {size.ws_row, size.ws_col};
+Size size(const TerminalCapabilities& caps) {
+    winsize told{};
+    const bool answered = ioctl(STDOUT_FILENO, TIOCGWINSZ, &told) == 0;
+    if (answered && told.ws_row > 0 && told.ws_col > 0) return {told.ws_row, told.ws_col};
     const auto fromEnvironment = [](const char* name, int otherwise) {
         const char* value = std::getenv(name);
         const int number = value != nullptr ? std::atoi(value) : 0;
         return number > 0 ? number : otherwise;
     };
     return {fromEnvironment("LINES", caps.entryRows > 0 ? caps.entryRows : 24),
-            fromEnvironment("COLUMNS", caps.entryColumns > 0 ? caps.entryColumns : 80)};
+            fromEnvironment("COLUMNS", caps.entryColumns > 0 ? caps.entryColumns : 80),
+            !(answered && told.ws_row == 0 && told.ws_col == 0)};
 }
 
-void send(std::string_view bytes) {
+std::string sizeRequest(int rows, int columns) {
+    return "\033[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
+int millisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
+}
+
+Output::Output() : own_(reopenedOutput()) {}
+
+Output::Stop Output::send(std::string_view& bytes, int watchFd, int timeoutMs) const {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd(), bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
-        } else if (written < 0 && errno == EAGAIN) {
-            pollfd out{STDOUT_FILENO, POLLOUT, 0};
-            ::poll(&out, 1, -1);
-        } else if (written == 0 || errno != EINTR) {
-            return;
+            continue;
         }
+        if (written == 0 || (errno != EAGAIN && errno != EINTR)) return Stop::gone;
+        if (errno == EINTR) continue;
+        const int left = timeoutMs < 0 ? -1 : millisecondsLeft(deadline);
+        if (left == 0) return Stop::timedOut;
+        std::array<pollfd, 2> fds = {{{fd(), POLLOUT, 0}, {watchFd, POLLIN, 0}}};
+        const int ready = ::poll(fds.data(), fds.size(), left);
+        if (ready < 0 && errno != EINTR) return Stop::gone;
+        if (ready == 0) return Stop::timedOut;
+        if ((fds[1].revents & POLLIN) != 0) return Stop::watched;
     }
+    return Stop::sent;
 }
-
-void askForSize(int rows, int columns) { send("\033[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t"); }
 
 bool inputWithin(int timeoutMs) {
     pollfd in{STDIN_FILENO, POLLIN, 0};

@@ -2,9 +2,11 @@
 
 #include <termios.h>
 
+#include <chrono>
+#include <string>
 #include <string_view>
-#include <utility>
 
+#include "host/posix_fd.h"
 #include "terminal/terminal_capabilities.h"
 
 namespace hr::tty {
@@ -18,16 +20,40 @@ bool stdioIsTerminal();
 // is poll's).
 termios programModes(termios modes);
 
-// The terminal's size (rows, columns) as it tells it, else as the environment
-// or its entry says.
-std::pair<int, int> size(const TerminalCapabilities& caps);
+struct Size {
+    int rows = 0;
+    int columns = 0;
+    bool told = true;  // false: the terminal says 0 x 0, and this is a guess
+};
 
-// Writes all of bytes to the terminal; a terminal that has gone takes nothing more.
-void send(std::string_view bytes);
+// The terminal's size as it tells it, else as the environment or its entry says.
+Size size(const TerminalCapabilities& caps);
 
-// Asks the terminal to take that size (the window-size request, which many
-// graphical terminals honour and the others ignore).
-void askForSize(int rows, int columns);
+// The window-size request, which many graphical terminals honour and the others ignore.
+std::string sizeRequest(int rows, int columns);
+
+// What is left of a wait in whole milliseconds, rounded up, as poll takes it; 0 once it is over.
+int millisecondsLeft(std::chrono::steady_clock::time_point deadline);
+
+// The terminal's output, on an open file of its own whose writes never block,
+// so that a terminal that takes no bytes leaves the program free to hear its
+// signals; the shell's open file keeps its flags. Where the terminal cannot be
+// opened again, standard output as it is.
+class Output {
+public:
+    Output();
+
+    int fd() const { return own_.valid() ? own_.get() : 1; }
+
+    enum class Stop { sent, watched, timedOut, gone };
+    // Writes bytes, taking what is written off their front, until they are all
+    // written, watchFd (-1: none) has something to read, timeoutMs has passed
+    // (-1: no limit) or the terminal has gone.
+    Stop send(std::string_view& bytes, int watchFd, int timeoutMs) const;
+
+private:
+    UniqueFd own_;
+};
 
 // True when a key may be read within timeoutMs (0: now, -1: no limit).
 bool inputWithin(int timeoutMs);

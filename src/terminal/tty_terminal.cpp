@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -17,6 +15,7 @@
 
 #include "common/exit_status.h"
 #include "common/program_end.h"
+#include "terminal/held_keys.h"
 #include "terminal/key_decoder.h"
 #include "terminal/screen_writer.h"
 #include "terminal/tty.h"
@@ -34,13 +33,16 @@ constexpr int escapeDelayMs = 25;
 // How long a terminal asked to grow at the start is given to do it.
 constexpr std::chrono::milliseconds growingTime{300};
 
-using Clock = std::chrono::steady_clock;
+// How long the last bytes (the terminal's own settings put back) may wait for a
+// terminal that takes none before they are given up.
+constexpr int lastBytesMs = 250;
 
-// What is left of a wait in whole milliseconds, rounded up, as poll takes it; 0 once it is over.
-int millisecondsLeft(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
-}
+// Keys typed ahead and not yet read: a long pasted column of figures fits; past
+// this, as with a full keyboard buffer, they are dropped with the tone.
+constexpr std::size_t heldKeysBound = 65536;
+
+using Clock = std::chrono::steady_clock;
+using tty::millisecondsLeft;
 
 }  // namespace
 
@@ -63,8 +65,9 @@ public:
 private:
     // The entry is needed only while the screen's strings and the keys are read from it.
     Session(SignalWatch& signals, const TerminfoEntry& entry);
-    std::pair<int, int> askToGrow(std::pair<int, int> size);
+    tty::Size askToGrow(tty::Size size);
     void handleSignals();
+    void keepSignals();
     void takeTypedKeys();
     bool readTyped();
     void hold(const TypedKey& typed);
@@ -72,9 +75,11 @@ private:
     void resize();
     void paint();
     void flush();
+    bool sendLastBytes();
     void waitForInput(int timeoutMs);
 
     SignalWatch& signals_;
+    const tty::Output output_;
     const std::array<int, 2> watched_;  // the signals, then the keyboard
     const bool utf8_;
     ScreenWriter writer_;
@@ -82,12 +87,13 @@ private:
     std::optional<termios> shellModes_;
     termios programModes_{};
     int rows_ = 0;
-    bool stopAskedEarly_ = false;  // while the terminal was asked to grow
+    SignalWatch::Arrived early_;  // taken while the terminal was asked to grow or took no bytes
 
     std::optional<ScreenImage> image_;  // kept to redraw after a resize
     std::string out_;                   // bytes not yet sent
     bool clearBelow_ = false;           // the rows from the cursor down, when given back
-    std::deque<KeyEvent> held_;         // typed and taken in, not yet handed out
+    HeldKeys held_{heldKeysBound};      // typed and taken in, not yet handed out
+    bool dropped_ = false;              // keys past the bound, since the last tone for them
 };
 
 TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
@@ -103,11 +109,11 @@ TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
         tcsetattr(STDOUT_FILENO, TCSADRAIN, &programModes_);
     }
     auto size = tty::size(writer_.capabilities());
-    if (size.first < screenRows || size.second < screenColumns) size = askToGrow(size);
-    rows_ = size.first;
-    writer_.resized(size.first, size.second);
+    if (size.rows < screenRows || size.columns < screenColumns) size = askToGrow(size);
+    rows_ = size.rows;
+    writer_.resized(size.rows, size.columns, size.told);
     writer_.start(out_);  // goes out with the first screen
-    if (shellModes_) signals_.armRescue(*shellModes_, writer_.rescueBytes());
+    if (shellModes_) signals_.armRescue(output_.fd(), *shellModes_, writer_.rescueBytes());
 }
 
 // The last screen stays; the shell goes on where the program's cursor was.
@@ -120,8 +126,9 @@ TtyTerminal::Session::~Session() {
         if (cursor && cursor->column > 0) out_ += "\r\n";
         out_ += writer_.capabilities().clearToScreenEnd;
     }
-    flush();
-    if (shellModes_) tcsetattr(STDOUT_FILENO, TCSADRAIN, &*shellModes_);
+    // Modes need no reader: they go back even when the bytes could not.
+    const bool drained = sendLastBytes();
+    if (shellModes_) tcsetattr(STDOUT_FILENO, drained ? TCSADRAIN : TCSANOW, &*shellModes_);
     signals_.disarmRescue();
 }
 
@@ -135,9 +142,24 @@ void TtyTerminal::Session::paint() {
     flush();
 }
 
+// A terminal that takes no bytes holds up nothing but the screen: an ending
+// signal still ends the program, with what was not sent left in out_.
 void TtyTerminal::Session::flush() {
-    tty::send(out_);
+    std::string_view left = out_;
+    while (output_.send(left, signals_.fd(), -1) == tty::Output::Stop::watched) {
+        out_.erase(0, out_.size() - left.size());
+        keepSignals();
+        left = out_;
+    }
     out_.clear();
+}
+
+// Within a short wait, for the end: true when the terminal took all of out_.
+bool TtyTerminal::Session::sendLastBytes() {
+    std::string_view left = out_;
+    const bool all = output_.send(left, -1, lastBytesMs) == tty::Output::Stop::sent;
+    out_.clear();
+    return all;
 }
 
 void TtyTerminal::Session::beep() {
@@ -148,9 +170,12 @@ void TtyTerminal::Session::beep() {
 // The terminal is asked to take at least the screen's size, once, before the
 // first screen, and given a moment to do it: the notice to enlarge it shows
 // only if it did not. A terminal that ignores the request keeps its size.
-std::pair<int, int> TtyTerminal::Session::askToGrow(std::pair<int, int> size) {
-    tty::askForSize(std::max(size.first, screenRows), std::max(size.second, screenColumns));
+tty::Size TtyTerminal::Session::askToGrow(tty::Size size) {
     const auto deadline = Clock::now() + growingTime;
+    const std::string request =
+        tty::sizeRequest(std::max(size.rows, screenRows), std::max(size.columns, screenColumns));
+    std::string_view unsent = request;
+    output_.send(unsent, -1, millisecondsLeft(deadline));
     for (;;) {
         const int left = millisecondsLeft(deadline);
         if (left == 0) return size;
@@ -160,7 +185,7 @@ std::pair<int, int> TtyTerminal::Session::askToGrow(std::pair<int, int> size) {
         if (ready <= 0) return size;
         // The resize, or another signal: either way the wait is over.
         try {
-            stopAskedEarly_ = signals_.take().stopAsked;
+            early_.stopAsked = signals_.take().stopAsked;
         } catch (const ProgramEnd&) {
             // The watch reports an ending signal again at the first key's wait.
         }
@@ -169,10 +194,17 @@ std::pair<int, int> TtyTerminal::Session::askToGrow(std::pair<int, int> size) {
 }
 
 void TtyTerminal::Session::handleSignals() {
-    SignalWatch::Arrived arrived = signals_.take();
-    arrived.stopAsked = arrived.stopAsked || std::exchange(stopAskedEarly_, false);
+    keepSignals();
+    const SignalWatch::Arrived arrived = std::exchange(early_, {});
     if (arrived.stopAsked) suspend();
     if (arrived.resized || arrived.stopAsked) resize();
+}
+
+// Takes what has arrived, keeping a resize or the stop key for the next turn; an ending signal throws.
+void TtyTerminal::Session::keepSignals() {
+    const SignalWatch::Arrived arrived = signals_.take();
+    early_.resized = early_.resized || arrived.resized;
+    early_.stopAsked = early_.stopAsked || arrived.stopAsked;
 }
 
 // The terminal is the shell's while the program is stopped, with the cursor
@@ -188,24 +220,25 @@ void TtyTerminal::Session::suspend() {
 
 // The terminal may have reflowed or cropped what it showed: it is drawn all again.
 void TtyTerminal::Session::resize() {
-    const auto [rows, columns] = tty::size(writer_.capabilities());
-    rows_ = rows;
-    writer_.resized(rows, columns);
+    const tty::Size size = tty::size(writer_.capabilities());
+    rows_ = size.rows;
+    writer_.resized(size.rows, size.columns, size.told);
     paint();
 }
 
 // Takes in everything the keyboard holds now, without waiting but for the
-// rest of a sequence begun.
+// rest of a sequence begun. Keys dropped past the bound sound one tone.
 void TtyTerminal::Session::takeTypedKeys() {
     if (tty::inputWithin(0)) readTyped();
     for (;;) {
         while (const auto typed = keys_.next(false)) hold(*typed);
-        if (!keys_.holdsPart()) return;
+        if (!keys_.holdsPart()) break;
         if (!tty::inputWithin(escapeDelayMs) || !readTyped()) {
             while (const auto typed = keys_.next(true)) hold(*typed);
-            return;
+            break;
         }
     }
+    if (std::exchange(dropped_, false)) beep();
 }
 
 // Reads what is waiting; false when nothing came.
@@ -234,18 +267,14 @@ void TtyTerminal::Session::hold(const TypedKey& typed) {
         beep();
         return;
     }
-    held_.push_back(typed.key);
+    if (!held_.push(typed.key)) dropped_ = true;
 }
 
 std::optional<KeyEvent> TtyTerminal::Session::nextKey(bool wait) {
     for (;;) {
         handleSignals();
         takeTypedKeys();
-        if (!held_.empty()) {
-            const KeyEvent key = held_.front();
-            held_.pop_front();
-            return key;
-        }
+        if (const auto key = held_.pop()) return key;
         if (!wait) return std::nullopt;
         waitForInput(-1);
     }
@@ -254,16 +283,13 @@ std::optional<KeyEvent> TtyTerminal::Session::nextKey(bool wait) {
 bool TtyTerminal::Session::takeHeldBreak() {
     handleSignals();
     takeTypedKeys();
-    const auto found = std::find_if(held_.begin(), held_.end(), isBreak);
-    if (found == held_.end()) return false;
-    held_.erase(found);
-    return true;
+    return held_.takeBreak();
 }
 
 void TtyTerminal::Session::check() {
     handleSignals();
     takeTypedKeys();
-    if (std::any_of(held_.begin(), held_.end(), isBreak)) throw BreakDuringWait{};
+    if (held_.holdsBreak()) throw BreakDuringWait{};
     waitForInput(0);  // only to notice a terminal that has gone
 }
 

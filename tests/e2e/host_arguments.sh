@@ -17,6 +17,14 @@ for arg in -v -H -hV "-h -V"; do
   "$BINARY" $arg >/dev/null 2>&1; [ $? -eq 2 ] || fail "'$arg' should exit 2"
 done
 "$BINARY" --bogus >/dev/null 2>&1; [ $? -eq 2 ] || fail "unknown argument should exit 2"
+# An output that takes nothing (a full disk, a closed descriptor) is a failure, said on stderr.
+err="${TMPDIR:-/tmp}/hr-err-$$"
+for arg in --help -h --version -V --check-printer; do
+  HEARTHRECKONER_PRINTER=none "$BINARY" $arg >/dev/full 2>"$err"; rc=$?
+  [ $rc -eq 1 ] && grep -q '^hearthreckoner: write error: ' "$err" || fail "$arg >/dev/full: exit $rc, '$(cat "$err")'"
+  HEARTHRECKONER_PRINTER=none "$BINARY" $arg >&- 2>"$err"; rc=$?
+  [ $rc -eq 1 ] && grep -q '^hearthreckoner: write error: ' "$err" || fail "$arg >&-: exit $rc, '$(cat "$err")'"
+done
 "$BINARY" </dev/null >/dev/null 2>"${TMPDIR:-/tmp}/hr-err-$$"; rc=$?
 [ $rc -eq 1 ] || fail "without a terminal: exit $rc"
 grep -q terminal "${TMPDIR:-/tmp}/hr-err-$$" || fail "without a terminal: no message"

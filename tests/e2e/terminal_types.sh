@@ -17,5 +17,9 @@ wait_for '^RC=1$'
 run 'TERM=no-such-terminal'
 wait_for '^hearthreckoner: .*"no-such-terminal".* not known'
 wait_for '^RC=1$'
+run 'TERM=$(head -c 5000 /dev/zero | tr "\\0" x)'
+wait_for '^hearthreckoner: the terminal type "x{40}\.\.\."$'
+wait_for '^\(TERM\) is not known'
+wait_for '^RC=1$'
 expect_modes_kept after
 echo ok

@@ -1,0 +1,30 @@
+#include "terminal/held_keys.h"
+
+#include <algorithm>
+
+namespace hr {
+
+bool HeldKeys::push(const KeyEvent& key) {
+    const bool isBreakKey = isBreak(key);
+    if (keys_.size() >= bound_ && !(isBreakKey && breaks_ == 0)) return false;
+    keys_.push_back(key);
+    if (isBreakKey) ++breaks_;
+    return true;
+}
+
+std::optional<KeyEvent> HeldKeys::pop() {
+    if (keys_.empty()) return std::nullopt;
+    const KeyEvent key = keys_.front();
+    keys_.pop_front();
+    if (isBreak(key)) --breaks_;
+    return key;
+}
+
+bool HeldKeys::takeBreak() {
+    if (breaks_ == 0) return false;
+    keys_.erase(std::find_if(keys_.begin(), keys_.end(), isBreak));
+    --breaks_;
+    return true;
+}
+
+}  // namespace hr
