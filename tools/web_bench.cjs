@@ -177,7 +177,7 @@ function percentile(values, p) {
 }
 
 const ms = (v) => (v === undefined ? "-" : `${v.toFixed(1)} ms`);
-const kB = (v) => `${(v / 1024).toFixed(0)} kB`;
+const kB = (v) => `${(v / 1024).toFixed(1)} kB`;
 const MB = (v) => `${(v / 1048576).toFixed(1)} MB`;
 
 async function main() {
