@@ -4,6 +4,10 @@
 "use strict";
 
 (function () {
+  // The program compiles while the terminal starts: the download began with the
+  // page (its preload) and the compiler takes it as it streams in.
+  const compiled = WebAssembly.compileStreaming(fetch("hearthreckoner.wasm"));
+
   // The PC's sixteen text colours, in its own order.
   const pcColours = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"];
@@ -15,9 +19,30 @@
     brightBlack: pcColours[8], brightRed: pcColours[12], brightGreen: pcColours[10], brightYellow: pcColours[14],
     brightBlue: pcColours[9], brightMagenta: pcColours[13], brightCyan: pcColours[11], brightWhite: pcColours[15],
   };
-  const baseFontSize = 16;
+  // The largest font size (in quarter pixels) whose 80x25 cells fit the room, worked
+  // out from the font's measures as the terminal takes them (the width of W, the
+  // font's height rounded up to device pixels), so that no size is tried on the
+  // terminal itself: each one it is given, it measures and draws again.
+  const fontFamily = '"Screen Mono", monospace';
+  const probe = document.createElement("canvas").getContext("2d");
+  function fittingFontSize(area) {
+    const pixel = window.devicePixelRatio || 1;
+    const fits = (size) => {
+      probe.font = `${size}px ${fontFamily}`;
+      const cell = probe.measureText("W");
+      const height = Math.ceil((cell.fontBoundingBoxAscent + cell.fontBoundingBoxDescent) * pixel) / pixel;
+      return Math.round(80 * cell.width) <= area.width && Math.round(25 * height) <= area.height;
+    };
+    let size = 16;
+    while (size > 4 && !fits(size)) size -= 1;
+    while (size < 400 && fits(size + 1)) size += 1;
+    while (fits(size + 0.25)) size += 0.25;
+    return size;
+  }
+  const startingFontSize = () => fittingFontSize(document.getElementById("border").getBoundingClientRect());
+
   const term = new Terminal({
-    cols: 80, rows: 25, scrollback: 0, fontSize: baseFontSize, fontFamily: '"Screen Mono", monospace',
+    cols: 80, rows: 25, scrollback: 0, fontSize: startingFontSize(), fontFamily,
     theme, cursorBlink: true, cursorStyle: "underline", screenReaderMode: true, minimumContrastRatio: 1,
     drawBoldTextInBrightColors: false, letterSpacing: 0, lineHeight: 1,
     allowProposedApi: true,  // the decorations that draw blinking
@@ -142,13 +167,18 @@
 
   // 80x25 cells filling the window, in their own shape: the font size scaled to
   // the room, then lowered until the rounded cells fit.
+  // A fit with the same room and the same font keeps the size it found.
+  let fitted = "";
   function fitToWindow() {
     const area = border.getBoundingClientRect();
     const drawn = screen.querySelector(".xterm-screen");
     if (!drawn || drawn.offsetWidth === 0 || area.width === 0) return;
-    const scale = Math.min(area.width / drawn.offsetWidth, area.height / drawn.offsetHeight);
-    let size = Math.max(4, Math.floor(term.options.fontSize * scale * 4) / 4);
+    const room = `${area.width}x${area.height} ${document.fonts.check(`16px ${fontFamily}`)}`;
+    if (room === fitted) return;
+    fitted = room;
+    let size = fittingFontSize(area);
     term.options.fontSize = size;
+    // The terminal's own drawing has the last word.
     for (let tries = 0; tries < 40 && size > 4; ++tries) {
       if (drawn.offsetWidth <= area.width && drawn.offsetHeight <= area.height) break;
       size -= 0.25;
@@ -257,6 +287,11 @@
   window.hearthreckoner = { term, state };
   window.Module = {
     hrPage,
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => console.error("the program could not start: " + e));
+      return {};
+    },
     print: () => {},
     printErr: (text) => console.error(text),
   };
