@@ -402,13 +402,45 @@ test("each worked form opens the print view; its PDFs are the native form's shee
   }
 });
 
-test("with no printer the printing functions say a printer is needed", async () => {
-  const page = await openPage();
-  await typeKeys(page, "\rnn");
+test("with no printer the printing functions say a printer is needed, as the native program does", async () => {
+  // The forms asked for in a few keys; the others refuse through the same gate.
+  for (const form of nativeForms().slice(0, 5).filter((f) => f.keys.length < 30)) {
+    const page = await openPage();
+    const native = await playAndCompare(page, `${form.name} with no printer`,
+      "{Enter}nn" + form.keys.replace(/\r/g, "{Enter}"));
+    assert.ok(native.waits.some((w) => /REQUIRES A PRINTER|PRINTER NEEDED/.test(w.rows.join("\n"))), form.name);
+    assert.strictEqual(await page.isVisible("#print-view"), false);
+    await page.context().close();
+  }
+});
+
+test("after one visit the page opens and works offline: a calculation and a printout", async () => {
+  const page = await openPrinting();
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  // Everything kept before the network goes.
+  await page.waitForFunction(async () => (await caches.keys()).length === 1 &&
+    (await (await caches.open((await caches.keys())[0])).keys()).length > 10, null, { timeout: 15000 });
+  const kept = await page.evaluate(async () => (await caches.keys())[0]);
+  assert.match(kept, /^hearthreckoner-[0-9a-f]{16}$/, "the cache is named by the build");
+  assert.match(fs.readFileSync(path.join(site, "service-worker.js"), "utf8"), new RegExp(kept.split("-")[1]));
+  await page.context().setOffline(true);
+  await page.reload();
+  await settled(page, 1);
+  await typeKeys(page, "\rny\r");
   await settled(page, 4);
-  await typeKeys(page, " 6 \r");
-  await page.waitForTimeout(300);
-  assert.match((await pageScreen(page)).rows.join("\n"), /printer/i);
-  assert.strictEqual(await page.isVisible("#print-view"), false);
+  await page.keyboard.press("F1");
+  await typeKeys(page, "100000\r6\r");
+  await page.waitForFunction(() => Array.from({ length: 25 }, (_, y) =>
+    window.hearthreckoner.term.buffer.active.getLine(y).translateToString()).join("\n").includes("6000"), null,
+  { timeout: 15000 });
+  await page.keyboard.press("F2");
+  await settled(page, 1);
+  const [form] = nativeForms().filter((f) => f.file === "loan-comparison");
+  await printViewOf(page, form);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#print-download")]);
+  const saved = path.join(shots, "saved-offline.pdf");
+  await download.saveAs(saved);
+  assertSheets(saved, form.sheets, "offline");
+  await page.screenshot({ path: path.join(shots, "offline-print-view.png") });
   await page.context().close();
 });
