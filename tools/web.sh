@@ -25,7 +25,9 @@ cmake --build build-web/wasm
 
 site=build-web/site
 mkdir -p "$site"
-cp src/web/page/index.html src/web/page/page.css src/web/page/hearthreckoner-page.js src/web/page/favicon.svg "$site/"
+cp src/web/page/index.html src/web/page/page.css src/web/page/hearthreckoner-page.js src/web/page/favicon.svg \
+  src/web/page/print-view.js src/web/page/pdf-writer.js src/web/page/offline.js src/web/page/manifest.webmanifest \
+  src/web/page/icon-192.png src/web/page/icon-512.png "$site/"
 cp build-web/wasm/hearthreckoner.js build-web/wasm/hearthreckoner.wasm "$site/"
 cp node_modules/@xterm/xterm/lib/xterm.js node_modules/@xterm/xterm/css/xterm.css "$site/"
 # The screen's font: the monospace font's glyphs of code page 437 and little more (Debian's
@@ -35,6 +37,16 @@ if [ ! "$site/screen-mono.woff2" -nt "$font" ]; then
   /usr/bin/python3 -m fontTools.subset "$font" --output-file="$site/screen-mono.woff2" --flavor=woff2 --layout-features='' \
     --unicodes='U+0020-007E,U+00A0-00FF,U+0192,U+0391-03C9,U+2000-206F,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+2500-25FF,U+2600-266F'
 fi
+# The saved PDFs' font: the same font's glyphs of code page 437 alone, as TrueType to embed.
+if [ ! "$site/print-mono.ttf" -nt "$font" ]; then
+  cp437=$(/usr/bin/python3 -c "print(','.join('U+%04X' % (0x2302 if c == 127 else ord(bytes([c]).decode('cp437'))) for c in range(32, 256)))")
+  /usr/bin/python3 -m fontTools.subset "$font" --output-file="$site/print-mono.ttf" --layout-features='' --no-hinting \
+    --unicodes="$cp437" 2>/dev/null
+fi
+# The service worker keeps the build's files under a name made of their hash.
+kept=$(cd "$site" && ls | grep -v '^service-worker\.js$' | sort)
+build=$(cd "$site" && cat $kept | sha256sum | cut -c1-16)
+sed -e "s/@BUILD@/$build/" -e "s/@FILES@/$(printf '"%s", ' $kept | sed 's/, $//')/" src/web/page/service-worker.js >"$site/service-worker.js"
 
 if [ "$serve" = yes ]; then
   echo "HEARTHRECKONER on the web: http://127.0.0.1:$port/  (Ctrl+C stops the server)"

@@ -25,6 +25,11 @@ EM_JS(void, hr_page_error_tone, (), {
 EM_JS(void, hr_page_show_border, (int colour), {
     Module.hrPage.showBorder(colour);
 });
+EM_ASYNC_JS(void, hr_page_show_printed_form, (const char* sheets, int sheetsLength, const char* title,
+                                             int titleLength, const char* fileName, int fileNameLength), {
+    await Module.hrPage.showPrintedForm(UTF8ToString(sheets, sheetsLength), UTF8ToString(title, titleLength),
+                                        UTF8ToString(fileName, fileNameLength));
+});
 EM_JS(void, hr_page_ended, (int status, const char* message), {
     Module.hrPage.ended(status, UTF8ToString(message));
 });
@@ -51,6 +56,11 @@ void sleep(std::chrono::milliseconds length) { hr_page_sleep(static_cast<int>(le
 void errorTone() { hr_page_error_tone(); }
 
 void showBorder(int colour) { hr_page_show_border(colour); }
+
+void showPrintedForm(std::string_view sheets, std::string_view title, std::string_view fileName) {
+    hr_page_show_printed_form(sheets.data(), static_cast<int>(sheets.size()), title.data(),
+                              static_cast<int>(title.size()), fileName.data(), static_cast<int>(fileName.size()));
+}
 
 void ended(int status, const std::string& message) { hr_page_ended(status, message.c_str()); }
 

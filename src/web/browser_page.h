@@ -21,6 +21,9 @@ void sleep(std::chrono::milliseconds length);
 void errorTone();
 // The colour (0-15) round the 80x25 screen.
 void showBorder(int colour);
+// Shows a printed form's sheets (as sheetText writes them) in the print
+// view, titled and named for saving as given, until the user closes it.
+void showPrintedForm(std::string_view sheets, std::string_view title, std::string_view fileName);
 // The run is over with this status; the last screen stays. message says why
 // when the program could not go on.
 void ended(int status, const std::string& message);

@@ -5,12 +5,12 @@
 #include "common/program_end.h"
 #include "host/system_clock.h"
 #include "main_menu_table.h"
-#include "printer/no_printer_port.h"
 #include "shell/program.h"
 #include "web/browser_page.h"
+#include "web/browser_printer_port.h"
 #include "web/web_terminal.h"
 
-// The web edition: the program in the page's terminal, with no printer. Each
+// The web edition: the program in the page's terminal, printing to the page's print view. Each
 // run ends with its last screen standing, and the page's button starts the next.
 int main() {
     for (;;) {
@@ -18,7 +18,7 @@ int main() {
         std::string message;
         {
             hr::WebTerminal terminal;
-            hr::NoPrinterPort port;
+            hr::BrowserPrinterPort port;
             hr::SystemClock clock;
             try {
                 hr::Program program(terminal, port, clock, hr::mainMenuTable());
@@ -29,6 +29,7 @@ int main() {
                 status = hr::exit_status::internalError;
                 message = e.what();
             }
+            port.finish();
         }
         hr::page::ended(status, message);
         hr::page::waitForRestart();

@@ -29,7 +29,7 @@ ALLOWED = {
     "printer/modules/cups": {"devices", "text", "printer/modules", "printer/modules/pages"},
     "printer/modules/pdf": {"devices", "text", "printer/modules", "printer/modules/pages"},
     # The web host: the page's terminal, drawn and read as the real one, and its entry point.
-    "web": {"common", "devices", "text", "shell", "terminal", "host", "printer", ""},
+    "web": {"common", "devices", "text", "shell", "terminal", "host", "printer/modules/pages", ""},
     # The entry point and the menu table put the program together.
     "": {"common", "devices", "host", "text", "console", "shell", "calculators", "reports", "terminal",
          "printer"},
@@ -41,7 +41,9 @@ ONLY_FROM = {
     ("web", "terminal"): {"terminal/screen_writer.h", "terminal/key_decoder.h", "terminal/terminal_capabilities.h",
                           "terminal/terminal_keys.h"},
     ("web", "host"): {"host/system_clock.h"},
-    ("web", "printer"): {"printer/no_printer_port.h"},
+    # The browser's printer turns forms into sheets as the PDF port does, never drawing them.
+    ("web", "printer/modules/pages"): {"printer/modules/pages/printed_pages.h",
+                                       "printer/modules/pages/form_collection.h"},
     ("web", ""): {"main_menu_table.h"},
 }
 LARGEST_SHARE = 0.30

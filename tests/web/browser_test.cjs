@@ -119,7 +119,8 @@ async function settled(page, count) {
 }
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-  ".woff2": "font/woff2", ".svg": "image/svg+xml" };
+  ".woff2": "font/woff2", ".svg": "image/svg+xml", ".ttf": "font/ttf", ".png": "image/png",
+  ".webmanifest": "application/manifest+json" };
 let server;
 let browser;
 let address;
@@ -148,14 +149,15 @@ test.after(async () => {
 });
 
 // A fresh page at the title screen; everything it asked of another origin, and its errors, noted.
-async function openPage(viewport = { width: 1024, height: 600 }) {
-  const context = await browser.newContext({ viewport });
+async function openPage(viewport = { width: 1024, height: 600 }, { clock, ...contextOptions } = {}) {
+  const context = await browser.newContext({ viewport, ...contextOptions });
   await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: address });
   const page = await context.newPage();
   page.problems = [];
   page.on("pageerror", (e) => page.problems.push(e.message));
   page.on("console", (m) => { if (m.type() === "error") page.problems.push(m.text()); });
   page.on("request", (r) => { if (!r.url().startsWith(address)) page.problems.push("asked for " + r.url()); });
+  if (clock) await page.clock.setFixedTime(clock);
   await page.goto(address);
   await settled(page, 1);
   return page;
@@ -291,4 +293,154 @@ test("the screen keeps its shape in a narrow window and in a wide one", async ()
     await page.screenshot({ path: path.join(shots, `window-${viewport.width}x${viewport.height}.png`) });
     await page.context().close();
   }
+});
+
+// Printing: each worked-example form as the native program sends it to its
+// port, turned into sheets, against the print view's PDF and the saved one.
+const nativeForms = () => JSON.parse(execFileSync(process.env.HR_NATIVE_SHEETS, { maxBuffer: 1 << 26 }).toString());
+// The native forms' date and the minute in the saved files' names.
+const printedAt = new Date(2026, 11, 20, 14, 58);
+
+function typeKeys(page, keys) {
+  return keys.split(/(\r)/).filter(Boolean).reduce((done, part) =>
+    done.then(() => (part === "\r" ? page.keyboard.press("Enter") : page.keyboard.type(part))), Promise.resolve());
+}
+
+// From the title to the main menu with the printer answered yes.
+async function openPrinting(options = {}) {
+  const page = await openPage({ width: 1024, height: 700 }, { clock: printedAt, locale: "en-US", ...options });
+  await typeKeys(page, "\rny\r");
+  await settled(page, 4);
+  return page;
+}
+
+// Types the form's keys one by one, each once the program has taken the last,
+// until the print view opens; the rest are typed once it is closed.
+async function printViewOf(page, form) {
+  const keys = Array.from(form.keys);
+  while (keys.length > 0) {
+    const waits = await page.evaluate(() => window.hearthreckoner.state.waits);
+    const key = keys.shift();
+    await (key === "\r" ? page.keyboard.press("Enter") : page.keyboard.type(key));
+    await page.waitForFunction((n) => window.HearthPrintView.shown || window.hearthreckoner.state.waits > n, waits,
+      { timeout: 15000 });
+    if (await page.evaluate(() => window.HearthPrintView.shown)) break;
+  }
+  assert.ok(await page.isVisible("#print-view"), `${form.name}: the print view opens`);
+  return keys.join("") + form.afterPrintout;
+}
+
+// The text of a PDF's page put back on the form's grid, as the program's own PDF
+// tests read theirs: each glyph at the column and line its place falls in. A
+// word's glyphs each cover the columns its width gives; wide notes the words
+// whose glyphs cover two.
+function pdfSheet(file, pageNumber) {
+  const html = execFileSync("pdftotext", ["-bbox", "-f", String(pageNumber), "-l", String(pageNumber), file, "-"])
+    .toString();
+  const [, width, height] = html.match(/<page width="([0-9.]+)" height="([0-9.]+)">/);
+  // The form scaled to fit inside quarter-inch margins and centred.
+  const scale = Math.min(1, (width - 36) / 576, (height - 36) / 792);
+  const grid = { left: 18 + (width - 36 - 576 * scale) / 2, top: 18 + (height - 36 - 792 * scale) / 2,
+    cell: 576 * scale / 80, line: 792 * scale / 66 };
+  const rows = [];
+  const wide = [];
+  const unescape = (t) => t.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
+    .replace(/&apos;/g, "'").replace(/&amp;/g, "&");
+  const word = /<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="[-0-9.]+">([^<]*)<\/word>/g;
+  for (const [, xMin, yMin, xMax, text] of html.matchAll(word)) {
+    const glyphs = Array.from(unescape(text));
+    const row = Math.round((yMin - grid.top) / grid.line);
+    const first = Math.round((xMin - grid.left) / grid.cell);
+    const each = (xMax - xMin) / grid.cell / glyphs.length;
+    if (Math.round(each) === 2) wide.push(glyphs.join(""));
+    rows[row] = rows[row] || [];
+    glyphs.forEach((g, i) => { rows[row][first + Math.round(i * each)] = g; });
+  }
+  const lines = Array.from(rows, (cells) => Array.from(cells || [], (c) => c || " ").join(""));
+  return { lines, wide, pages: Number(execFileSync("pdfinfo", [file]).toString().match(/Pages:\s+(\d+)/)[1]) };
+}
+
+function assertSheets(file, sheets, where) {
+  const pages = pdfSheet(file, 1).pages;
+  assert.strictEqual(pages, sheets.length, `${where}: one page a sheet`);
+  sheets.forEach((sheet, i) => assert.deepStrictEqual(pdfSheet(file, i + 1).lines, sheet, `${where}: sheet ${i + 1}`));
+}
+
+test("each worked form opens the print view; its PDFs are the native form's sheets, line for line", async () => {
+  const forms = nativeForms();
+  for (const form of forms) {
+    const page = await openPrinting();
+    const afterPrintout = await printViewOf(page, form);
+    const name = form.file + (form.name.startsWith("30") ? "-30-years" : "");
+    await page.screenshot({ path: path.join(shots, `print-view-${name}.png`) });
+    assert.strictEqual(await page.locator("#print-sheets .sheet").count(), form.sheets.length, form.name);
+
+    const printed = path.join(shots, `printed-${name}.pdf`);
+    await page.pdf({ path: printed, format: "Letter" });
+    assertSheets(printed, form.sheets, `${form.name}, printed`);
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#print-download")]);
+    assert.strictEqual(download.suggestedFilename(), `${form.file}-2026-12-20-1458.pdf`, form.name);
+    const saved = path.join(shots, `saved-${name}.pdf`);
+    await download.saveAs(saved);
+    assertSheets(saved, form.sheets, `${form.name}, saved`);
+    if (form.file === "ownership-costs") {
+      // The heading's glyphs each take two columns in both.
+      for (const file of [printed, saved])
+        assert.ok(pdfSheet(file, 1).wide.includes("ESTIMATED"), `${file}: the heading is double width`);
+    }
+
+    // Closed, the program goes on as after a printout: back at the main menu.
+    await page.click("#print-close");
+    assert.strictEqual(await page.isVisible("#print-view"), false);
+    await typeKeys(page, afterPrintout);
+    await page.waitForFunction(() => window.hearthreckoner.term.buffer.active.getLine(1).translateToString()
+      .includes("MAIN MENU"), null, { timeout: 15000 });
+    assert.strictEqual(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")),
+      true, `${form.name}: the focus back on the screen`);
+    assert.deepStrictEqual(page.problems, [], form.name);
+    await page.context().close();
+  }
+});
+
+test("with no printer the printing functions say a printer is needed, as the native program does", async () => {
+  // The forms asked for in a few keys; the others refuse through the same gate.
+  for (const form of nativeForms().slice(0, 5).filter((f) => f.keys.length < 30)) {
+    const page = await openPage();
+    const native = await playAndCompare(page, `${form.name} with no printer`,
+      "{Enter}nn" + form.keys.replace(/\r/g, "{Enter}"));
+    assert.ok(native.waits.some((w) => /REQUIRES A PRINTER|PRINTER NEEDED/.test(w.rows.join("\n"))), form.name);
+    assert.strictEqual(await page.isVisible("#print-view"), false);
+    await page.context().close();
+  }
+});
+
+test("after one visit the page opens and works offline: a calculation and a printout", async () => {
+  const page = await openPrinting();
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  // Everything kept before the network goes.
+  await page.waitForFunction(async () => (await caches.keys()).length === 1 &&
+    (await (await caches.open((await caches.keys())[0])).keys()).length > 10, null, { timeout: 15000 });
+  const kept = await page.evaluate(async () => (await caches.keys())[0]);
+  assert.match(kept, /^hearthreckoner-[0-9a-f]{16}$/, "the cache is named by the build");
+  assert.match(fs.readFileSync(path.join(site, "service-worker.js"), "utf8"), new RegExp(kept.split("-")[1]));
+  await page.context().setOffline(true);
+  await page.reload();
+  await settled(page, 1);
+  await typeKeys(page, "\rny\r");
+  await settled(page, 4);
+  await page.keyboard.press("F1");
+  await typeKeys(page, "100000\r6\r");
+  await page.waitForFunction(() => Array.from({ length: 25 }, (_, y) =>
+    window.hearthreckoner.term.buffer.active.getLine(y).translateToString()).join("\n").includes("6000"), null,
+  { timeout: 15000 });
+  await page.keyboard.press("F2");
+  await settled(page, 1);
+  const [form] = nativeForms().filter((f) => f.file === "loan-comparison");
+  await printViewOf(page, form);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#print-download")]);
+  const saved = path.join(shots, "saved-offline.pdf");
+  await download.saveAs(saved);
+  assertSheets(saved, form.sheets, "offline");
+  await page.screenshot({ path: path.join(shots, "offline-print-view.png") });
+  await page.context().close();
 });

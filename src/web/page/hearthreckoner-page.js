@@ -276,6 +276,7 @@
       border.style.backgroundColor = pcColours[colour & 15];
     },
     ended,
+    showPrintedForm: (sheets, title, fileName) => HearthPrintView.show(sheets, title, fileName).then(() => term.focus()),
   };
 
   term.open(screen);

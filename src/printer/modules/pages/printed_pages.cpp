@@ -41,9 +41,10 @@ public:
 
     std::vector<Page> sheets() && {
         if (marked_) pages_.push_back(std::move(sheet_));
-        const bool anyMark = std::ranges::any_of(pages_, [](const Page& page) {
-            return std::ranges::any_of(page, [](const Line& line) {
-                return std::ranges::any_of(line, [](const Cell& cell) { return cell.glyph != U' '; });
+        // Iterator algorithms: the web build's C++ library has no range algorithms.
+        const bool anyMark = std::any_of(pages_.begin(), pages_.end(), [](const Page& page) {
+            return std::any_of(page.begin(), page.end(), [](const Line& line) {
+                return std::any_of(line.begin(), line.end(), [](const Cell& cell) { return cell.glyph != U' '; });
             });
         });
         return anyMark ? std::move(pages_) : std::vector<Page>{};
@@ -105,7 +106,8 @@ private:
 
 bool closesForm(std::span<const std::uint8_t> bytes) {
     constexpr std::array<std::uint8_t, 3> formFeedLine{formFeed, carriageReturn, lineFeed};
-    return bytes.size() >= formFeedLine.size() && std::ranges::equal(bytes.last(formFeedLine.size()), formFeedLine);
+    return bytes.size() >= formFeedLine.size() &&
+           std::equal(formFeedLine.begin(), formFeedLine.end(), bytes.end() - formFeedLine.size());
 }
 
 std::vector<Page> printedPages(std::span<const std::uint8_t> bytes) {

@@ -1,0 +1,129 @@
+// The print view: a printed form's sheets over the screen, as a line printer
+// would put them out, with the browser's print dialog, a PDF to save, and a way
+// back to the program. The sheets come from the program as lines ended by LF,
+// each sheet ended by FF, a double-width glyph led by code 14.
+"use strict";
+
+(function () {
+  const view = document.getElementById("print-view");
+  const titleText = document.getElementById("print-title");
+  const sheetsArea = document.getElementById("print-sheets");
+  const printButton = document.getElementById("print-print");
+  const downloadButton = document.getElementById("print-download");
+  const closeButton = document.getElementById("print-close");
+  const formLines = 66;
+
+  // Sheets as lines of runs: {column, glyphs, wide}; blanks between runs are kept in them.
+  function parseSheets(text) {
+    return text.split("\f").slice(0, -1).map((sheet) => {
+      const lines = sheet.split("\n").slice(0, formLines).map((line) => {
+        const runs = [];
+        let column = 0;
+        const glyphs = Array.from(line);
+        for (let i = 0; i < glyphs.length; ++i) {
+          const wide = glyphs[i] === "\x0e";
+          if (wide) ++i;
+          const last = runs[runs.length - 1];
+          if (last && last.wide === wide) last.glyphs.push(glyphs[i]);
+          else runs.push({ column, glyphs: [glyphs[i]], wide });
+          column += wide ? 2 : 1;
+        }
+        return runs;
+      });
+      while (lines.length < formLines) lines.push([]);
+      return lines;
+    });
+  }
+
+  const escapes = { "&": "&amp;", "<": "&lt;", ">": "&gt;" };
+  function lineHtml(runs) {
+    return runs.map((run) => {
+      const text = run.glyphs.join("").replace(/[&<>]/g, (c) => escapes[c]);
+      // Drawn twice as wide; the margin makes room for the second half.
+      return run.wide ? `<span class="wide" style="margin-right:${run.glyphs.length}ch">${text}</span>` : text;
+    }).join("");
+  }
+
+  function sheetHtml(lines) {
+    return `<div class="sheet"><div class="form">${lines.map((l) => `<div>${lineHtml(l)}</div>`).join("")}</div></div>`;
+  }
+
+  // The paper of the saved PDF: letter where it is the custom, else A4, in points.
+  const letterRegions = ["US", "CA", "MX", "PH", "CL", "CO", "VE", "PR", "GT", "CR", "PA", "SV", "DO", "NI"];
+  function paper() {
+    const region = (navigator.language || "").split("-")[1] || "";
+    return letterRegions.includes(region.toUpperCase()) ? { width: 612, height: 792 } : { width: 595.28, height: 841.89 };
+  }
+
+  // The form's file name, by what it is and the minute it was printed.
+  function fileName(stem, when) {
+    const two = (n) => String(n).padStart(2, "0");
+    return `${stem}-${when.getFullYear()}-${two(when.getMonth() + 1)}-${two(when.getDate())}-` +
+      `${two(when.getHours())}${two(when.getMinutes())}.pdf`;
+  }
+
+  let font = null;
+  function pdfFont() {
+    font = font || fetch("print-mono.ttf").then((r) => {
+      if (!r.ok) throw new Error("the PDF font did not load");
+      return r.arrayBuffer();
+    });
+    font.catch(() => { font = null; });
+    return font;
+  }
+
+  let current = null;  // the form shown: its sheets, title, name and the call to go on
+  async function download() {
+    const form = current;
+    const bytes = await HearthPdf.make(form.sheets, form.title, paper(), await pdfFont());
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/pdf" }));
+    link.download = form.fileName;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  function close() {
+    if (!current) return;
+    const done = current.done;
+    current = null;
+    view.hidden = true;
+    sheetsArea.textContent = "";
+    document.title = "HEARTHRECKONER";
+    done();
+  }
+
+  printButton.addEventListener("click", () => window.print());
+  downloadButton.addEventListener("click", () => {
+    download().catch((e) => console.error("Download PDF: " + e.message));
+  });
+  closeButton.addEventListener("click", close);
+  view.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") {
+      event.preventDefault();
+      close();
+    }
+  });
+
+  window.HearthPrintView = {
+    // Until the user closes the view.
+    show(text, title, stem) {
+      return new Promise((resolve) => {
+        const sheets = parseSheets(text);
+        current = { sheets, title, fileName: fileName(stem, new Date()), done: resolve };
+        titleText.textContent = `${title}: ${sheets.length} ${sheets.length === 1 ? "sheet" : "sheets"}`;
+        sheetsArea.innerHTML = sheets.map(sheetHtml).join("");
+        // The title is what the print dialog offers as the saved PDF's name.
+        document.title = current.fileName.replace(/\.pdf$/, "");
+        view.hidden = false;
+        sheetsArea.scrollTop = 0;
+        // On the view, not its Print button: an Enter typed ahead for the program prints nothing.
+        view.focus();
+      });
+    },
+    get shown() { return current !== null; },
+    get fileName() { return current && current.fileName; },
+  };
+})();
