@@ -136,6 +136,34 @@ TEST(PrinterPortSelection, RefusesOtherValuesWithOneLineNamingTheForms) {
     }
 }
 
+// The value is echoed as written where it is printable UTF-8; control
+// characters, C1 ones included, and bytes that are no UTF-8 are escaped.
+TEST(PrinterPortSelection, TheRefusedValueIsEchoedWithWhatIsNotPrintableEscaped) {
+    const struct {
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {"none\nfile:/etc/passwd", "none\\x0afile:/etc/passwd"},
+        {"file\x1b[2J", "file\\x1b[2J"},
+        {"M\xc3\xbcller", "M\xc3\xbcller"},
+        {"lpt\xff"
+         "1",
+         "lpt\\xff1"},
+        {"cups\xc2\x9b"
+         "2J",
+         "cups\\xc2\\x9b2J"},
+        {"pdf\xe2\x82", "pdf\\xe2\\x82"},
+        {"x\xc0\xaf", "x\\xc0\\xaf"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parsePrinterSetting(c.value);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.shown;
+        EXPECT_TRUE(
+            std::get<std::string>(parsed).starts_with("HEARTHRECKONER_PRINTER=\"" + c.shown + "\" is not understood"))
+            << std::get<std::string>(parsed);
+    }
+}
+
 // Each says why, once, with the setting as the user wrote it.
 TEST(PrinterPortSelection, UnreachablePrinterGivesUnavailablePortForTheRunAndItsReason) {
     TempDir dir;
