@@ -68,20 +68,33 @@ const Bytes resetBytes{27, 64, 13, 10};
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// A socket listening on 127.0.0.1 at a port of the system's choice; the address is that port's.
+struct LoopbackListener {
+    int fd = -1;  // -1: none could be made
+    sockaddr_in address{};
+};
+
+LoopbackListener listenOnLoopback(int backlog) {
+    LoopbackListener listener{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), {}};
+    listener.address.sin_family = AF_INET;
+    listener.address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto* address = reinterpret_cast<sockaddr*>(&listener.address);
+    socklen_t length = sizeof listener.address;
+    if (listener.fd >= 0 && (::bind(listener.fd, address, length) != 0 || ::listen(listener.fd, backlog) != 0 ||
+                             ::getsockname(listener.fd, address, &length) != 0)) {
+        ::close(std::exchange(listener.fd, -1));
+    }
+    return listener;
+}
+
 // Accepts connections on 127.0.0.1 and keeps what each one sent until it closed.
 class JobListener {
 public:
     JobListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(fd_, 8) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            return;
-        }
-        port_ = ntohs(address.sin_port);
+        const LoopbackListener listener = listenOnLoopback(8);
+        fd_ = listener.fd;
+        if (fd_ < 0) return;
+        port_ = ntohs(listener.address.sin_port);
         thread_ = std::thread([this] { run(); });
     }
     ~JobListener() {
@@ -630,21 +643,64 @@ TEST_F(CupsPort, CheckPrinterSaysWhereFormsGoAndWhyNot) {
     }
 }
 
-// Looking the queue up waits no longer than a job, and as the watch says.
+// A spooler whose connect never completes: a socket whose queue of
+// connections is full, so that the system answers no further one.
+class UnansweredConnect {
+public:
+    UnansweredConnect() {
+        LoopbackListener listener = listenOnLoopback(0);
+        listener_ = listener.fd;
+        if (listener_ < 0) return;
+        // The one connection the queue holds.
+        filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (filler_ < 0 ||
+            ::connect(filler_, reinterpret_cast<sockaddr*>(&listener.address), sizeof listener.address) != 0) {
+            return;
+        }
+        server_ = "127.0.0.1:" + std::to_string(ntohs(listener.address.sin_port));
+    }
+    ~UnansweredConnect() {
+        if (filler_ >= 0) ::close(filler_);
+        if (listener_ >= 0) ::close(listener_);
+    }
+    // CUPS_SERVER for it; empty when it could not be set up.
+    const std::string& server() const { return server_; }
+
+private:
+    int listener_ = -1;
+    int filler_ = -1;
+    std::string server_;
+};
+
+// Looking the queue up waits no longer than a job, and as the watch says,
+// whether the spooler never answers or never even takes the connection.
 TEST_F(CupsPort, TheLookupOfAQueueIsBoundedAndEndsAsTheWatchSays) {
     const std::string silentPath = server_->socketPath() + ".silent-lookup";
     const SilentSpooler silent(silentPath);
     ASSERT_TRUE(silent.listening());
-    cupsSetServer(silentPath.c_str());
-    const auto start = std::chrono::steady_clock::now();
-    const CupsPrinterPort bounded("lineprinter", 1s);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
-    EXPECT_FALSE(bounded.available());
-    EXPECT_EQ(bounded.unavailableReason(), "spooler not reachable at " + silentPath);
+    const UnansweredConnect unanswered;
+    ASSERT_FALSE(unanswered.server().empty());
+    for (const std::string& spooler : {silentPath, unanswered.server()}) {
+        cupsSetServer(spooler.c_str());
+        // The server as the library names it again, less its port.
+        const std::string named = cupsServer();
+        for (const std::optional<std::string>& queue :
+             {std::optional<std::string>("lineprinter"), std::optional<std::string>()}) {
+            const std::string what = spooler + " " + queue.value_or("(default)");
+            auto start = std::chrono::steady_clock::now();
+            const CupsPrinterPort bounded(queue, 1s);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << what;
+            EXPECT_FALSE(bounded.available()) << what;
+            EXPECT_EQ(bounded.unavailableReason(), "spooler not reachable at " + named) << what;
 
-    // Opened as the program opens it: what the watch throws comes through the module.
-    SecondLookWatch watch;
-    EXPECT_THROW(openPrinterPort(PortChoice{Kind::cups, "lineprinter"}, testPlaces(), &watch), Interrupted);
+            // Opened as the program opens it: what the watch throws comes through the module, at once.
+            SecondLookWatch watch;
+            start = std::chrono::steady_clock::now();
+            EXPECT_THROW(openPrinterPort(PortChoice{Kind::cups, queue.value_or("")}, testPlaces(), &watch), Interrupted)
+                << what;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << what;
+        }
+    }
     cupsSetServer(server_->socketPath().c_str());
 }
 

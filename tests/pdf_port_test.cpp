@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "devices/form_kind.h"
@@ -223,6 +228,43 @@ TEST_F(PdfPort, ResetsAndLineEndsAloneMakeNoFileAndNoFileIsOverwritten) {
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(pdfPageLines(made[0], 1, a4), Lines{"ONE"});
     EXPECT_EQ(pdfPageLines(made[1], 1, a4), Lines{"TWO"});
+}
+
+// A run killed while it writes a PDF (here by the file size limit, in the
+// middle of the file) leaves no file under a form's name, only a temporary of
+// ours; the next start of the port removes it, but not one a run still
+// writes, nor a file that is not ours.
+TEST_F(PdfPort, AKillWhileAFileIsWrittenLeavesNoFileUnderAFormsName) {
+    const auto port = open(dir_);
+    ASSERT_TRUE(port->available());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit small{4096, 4096};
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::signal(SIGXFSZ, SIG_DFL);
+        port->formStarts(FormKind::amortizationSchedule);
+        (void)sendAll(*port, formBytes(scheduleLines()));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the child was not cut short: " << status;
+    std::vector<fs::path> left = files();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].filename().string().starts_with(".hearthreckoner-")) << left[0];
+
+    const fs::path writing = dir_ / ".hearthreckoner-1-1.part";
+    const fs::path notOurs = dir_ / ".notes.part";
+    std::ofstream(writing) << "being written";
+    std::ofstream(notOurs) << "kept";
+    const int held = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const auto next = open(dir_);
+    ASSERT_TRUE(next->available());
+    ::close(held);
+    EXPECT_EQ(files(), (std::vector<fs::path>{writing, notOurs}));
 }
 
 TEST_F(PdfPort, EachFileIsNamedAndTitledByWhatTheFormIs) {

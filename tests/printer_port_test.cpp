@@ -136,6 +136,34 @@ TEST(PrinterPortSelection, RefusesOtherValuesWithOneLineNamingTheForms) {
     }
 }
 
+// The value is echoed as written where it is printable UTF-8; control
+// characters, C1 ones included, and bytes that are no UTF-8 are escaped.
+TEST(PrinterPortSelection, TheRefusedValueIsEchoedWithWhatIsNotPrintableEscaped) {
+    const struct {
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {"none\nfile:/etc/passwd", "none\\x0afile:/etc/passwd"},
+        {"file\x1b[2J", "file\\x1b[2J"},
+        {"M\xc3\xbcller", "M\xc3\xbcller"},
+        {"lpt\xff"
+         "1",
+         "lpt\\xff1"},
+        {"cups\xc2\x9b"
+         "2J",
+         "cups\\xc2\\x9b2J"},
+        {"pdf\xe2\x82", "pdf\\xe2\\x82"},
+        {"x\xc0\xaf", "x\\xc0\\xaf"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parsePrinterSetting(c.value);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.shown;
+        EXPECT_TRUE(
+            std::get<std::string>(parsed).starts_with("HEARTHRECKONER_PRINTER=\"" + c.shown + "\" is not understood"))
+            << std::get<std::string>(parsed);
+    }
+}
+
 // Each says why, once, with the setting as the user wrote it.
 TEST(PrinterPortSelection, UnreachablePrinterGivesUnavailablePortForTheRunAndItsReason) {
     TempDir dir;
@@ -300,6 +328,68 @@ TEST(PrinterPortFile, AppendsTheBytesExactlyAsSentWhateverElseHappensToTheFile) 
     EXPECT_EQ(readAll(path), sampleBytes);
     port.finish();
     EXPECT_EQ(readAll(path), sampleBytes);
+}
+
+// A printer file moved away, deleted or replaced between two forms, as a log
+// is rotated: the next form is made whole in a new file at the path, and the
+// old file keeps what was printed into it.
+TEST(PrinterPortFile, AFileMovedOrDeletedIsOpenedAgainAtThePathForTheNextForm) {
+    const Bytes first = {'F', 'I', 'R', 'S', 'T', '\r', '\n', '\x0c', '\r', '\n'};
+    const Bytes second = {'S', 'E', 'C', 'O', 'N', 'D', '\r', '\n', '\x0c', '\r', '\n'};
+    const struct {
+        const char* what;
+        void (*change)(const std::filesystem::path& path);
+        Bytes keptAside;  // what the moved file holds
+        Bytes atPath;     // what the path holds before the second form
+    } cases[] = {
+        {"deleted", [](const std::filesystem::path& path) { std::filesystem::remove(path); }, {}, {}},
+        {"moved",
+         [](const std::filesystem::path& path) { std::filesystem::rename(path, path.string() + ".1"); },
+         first,
+         {}},
+        {"replaced",
+         [](const std::filesystem::path& path) {
+             std::filesystem::rename(path, path.string() + ".1");
+             std::ofstream(path) << "new";
+         },
+         first,
+         {'n', 'e', 'w'}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto path = dir.path / "out.prn";
+        FilePrinterPort port(path.string());
+        port.formStarts(FormKind::loanComparison);
+        EXPECT_EQ(sent(port, first), "ok") << c.what;
+        c.change(path);
+        port.formStarts(FormKind::closingCostEstimate);
+        EXPECT_EQ(sent(port, second), "ok") << c.what;
+        Bytes expected = c.atPath;
+        expected.insert(expected.end(), second.begin(), second.end());
+        EXPECT_EQ(readAll(path), expected) << c.what;
+        if (!c.keptAside.empty()) {
+            EXPECT_EQ(readAll(path.string() + ".1"), c.keptAside) << c.what;
+        }
+        EXPECT_EQ(port.printedForms().size(), 2u) << c.what;
+    }
+
+    // Its folder gone: the form is refused rather than lost, and the next one prints once it is back.
+    TempDir dir;
+    const auto folder = dir.path / "forms";
+    std::filesystem::create_directory(folder);
+    FilePrinterPort port((folder / "out.prn").string());
+    EXPECT_EQ(sent(port, first), "ok");
+    std::filesystem::remove_all(folder);
+    port.formStarts(FormKind::loanComparison);
+    const PortResult refused = port.send(second);
+    EXPECT_EQ(flags(refused.status), "ioError");
+    EXPECT_EQ(refused.taken, 0u);
+    EXPECT_TRUE(port.printedForms().empty());
+    std::filesystem::create_directory(folder);
+    port.formStarts(FormKind::closingCostEstimate);
+    EXPECT_EQ(sent(port, second), "ok");
+    EXPECT_EQ(readAll(folder / "out.prn"), second);
+    EXPECT_EQ(port.printedForms().size(), 1u);
 }
 
 // Runs body in a child process and gives its exit status, -1 when it did not end normally.

@@ -1,5 +1,6 @@
 #include "printer/file_printer_port.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -12,6 +13,9 @@
 namespace hr {
 
 namespace {
+
+constexpr std::uint8_t formFeed = 0x0c;
+constexpr PortStatus faultStatus{.timeout = false, .ioError = true, .paperOut = false};
 
 // Why the file could not be opened for the printer's bytes.
 std::string openFailure(int err) {
@@ -30,28 +34,49 @@ std::string openFailure(int err) {
 }  // namespace
 
 FilePrinterPort::FilePrinterPort(const std::string& path, std::chrono::milliseconds wait, WaitWatch* watch)
-    : forms_(path), wait_(wait), watch_(watch) {
+    : path_(path), forms_(path), wait_(wait), watch_(watch) {
+    (void)open();
+}
+
+bool FilePrinterPort::open() {
     // Non-blocking: a pipe without a reader must not hang the start, nor one that stops reading a byte.
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+    UniqueFd fd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
     if (!fd.valid()) {
         reason_ = openFailure(errno);
-        return;
+        return false;
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
         reason_ = std::strerror(errno);
-        return;
+        return false;
     }
     pipeGuard_ = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
     fd_ = std::move(fd);
+    return true;
+}
+
+bool FilePrinterPort::followPath() {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_) return true;
+    return open();
 }
 
 PortResult FilePrinterPort::send(std::span<const std::uint8_t> bytes) {
-    return forms_.sent(write(bytes), bytes.size());
+    // A look per form and sheet rather than per send: the items of a long schedule are thousands of sends.
+    if (std::exchange(lookAtPath_, false) && fd_.valid() && !followPath()) {
+        lookAtPath_ = true;
+        return forms_.sent({0, faultStatus}, bytes.size());
+    }
+    const PortResult result = write(bytes);
+    const auto taken = bytes.first(result.taken);
+    if (std::ranges::find(taken, formFeed) != taken.end()) lookAtPath_ = true;
+    return forms_.sent(result, bytes.size());
 }
 
 PortResult FilePrinterPort::write(std::span<const std::uint8_t> bytes) {
-    if (!fd_.valid()) return {0, {.timeout = false, .ioError = true, .paperOut = false}};
+    if (!fd_.valid()) return {0, faultStatus};
     const TimedWrite written = writeWithin(fd_.get(), bytes, pipeGuard_, wait_, watch_);
     switch (written.result) {
         case TimedWrite::Result::sent: return {written.written, {}};

@@ -11,6 +11,7 @@
 
 #include <cups/cups.h>
 
+#include "printer/modules/cups/spooler_connection.h"
 #include "printer/modules/cups/spooler_text.h"
 #include "printer/modules/pages/form_collection.h"
 #include "printer/modules/pages/form_placement.h"
@@ -37,13 +38,9 @@ constexpr PortStatus timeoutStatus{.timeout = true, .ioError = false, .paperOut 
 constexpr PortStatus faultStatus{.timeout = false, .ioError = true, .paperOut = false};
 constexpr PortStatus paperOutStatus{.timeout = false, .ioError = true, .paperOut = true};
 
-struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
-};
 struct IppDeleter {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
-using Connection = std::unique_ptr<http_t, HttpCloser>;
 using IppMessage = std::unique_ptr<ipp_t, IppDeleter>;
 
 bool failed(ipp_status_t status) { return status < IPP_STATUS_OK || status > IPP_STATUS_OK_EVENTS_COMPLETE; }
@@ -203,23 +200,17 @@ QueueUri queueUri(const std::string& queue) {
     return uri;
 }
 
-// The spooler the client configuration names, as lp reaches it, but with a
-// bounded wait that asks the port a few times a second whether to go on.
-Connection connectWithin(std::chrono::milliseconds wait, void* port) {
-    const int waitMs = static_cast<int>(std::min<long long>(wait.count(), 24LL * 3600 * 1000));
-    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, waitMs, nullptr));
-    if (http) {
-        httpSetTimeout(
-            http.get(), std::chrono::duration<double>(watchSlice).count(),
-            [](http_t*, void* waiting) { return keepWaitingFor(waiting); }, port);
-    }
-    return http;
+// Every wait for the spooler asks the port whether to go on.
+Connection connectWithin(std::chrono::steady_clock::time_point deadline, void* port) {
+    return connectToSpooler(
+        deadline, watchSlice, [](http_t*, void* waiting) { return keepWaitingFor(waiting); }, port);
 }
 
 std::string unreachable() { return std::string("spooler not reachable at ") + cupsServer(); }
 
-// Why a lookup found no queue: the spooler said there is none, or it did not answer.
-std::string lookUpFailure(http_t* http, const char* notFound) {
+// Why a lookup found no queue: the spooler said there is none, or it did not answer in time.
+std::string lookUpFailure(http_t* http, const char* notFound, bool outOfTime) {
+    if (outOfTime) return unreachable();
     const ipp_status_t status = cupsLastError();
     if (status == IPP_STATUS_ERROR_NOT_FOUND) return notFound;
     if (refusal(http, status).timeout) return unreachable();
@@ -250,31 +241,33 @@ CupsPrinterPort::CupsPrinterPort(const std::optional<std::string>& queue, std::c
 }
 
 void CupsPrinterPort::lookUp(const std::optional<std::string>& queue) {
-    const Connection http = connectWithin(wait_, this);
+    const Connection http = connectWithin(deadline_, this);
     if (!http) {
         reason_ = unreachable();
         return;
     }
-    if (!queue) {
-        // The default as lp finds it: LPDEST, PRINTER, lpoptions, else the spooler's.
-        cups_dest_t* dest = cupsGetNamedDest(http.get(), nullptr, nullptr);
-        if (dest && dest->name) queue_ = dest->name;
-        cupsFreeDests(dest ? 1 : 0, dest);
-        if (queue_.empty()) reason_ = lookUpFailure(http.get(), "no default queue");
-        return;
+    // The default as lp finds it: LPDEST, PRINTER, lpoptions, else the spooler's. Its
+    // name alone is asked for: a fuller lookup opens connections of its own, unbounded.
+    std::string name;
+    if (queue) {
+        name = *queue;
+    } else if (const char* found = cupsGetDefault2(http.get())) {
+        name = std::string(found).substr(0, std::string_view(found).find('/'));  // less any instance
     }
+    const auto notFound = [&] {
+        reason_ = lookUpFailure(http.get(), queue ? "no such queue" : "no default queue",
+                                std::chrono::steady_clock::now() >= deadline_);
+    };
+    if (name.empty()) return notFound();
     // Asked of the spooler itself: the library's own lookup of a name goes on to browse the network.
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri(*queue).data());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri(name).data());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
     const IppMessage response(cupsDoRequest(http.get(), request, "/"));
-    if (!response || failed(ippGetStatusCode(response.get()))) {
-        reason_ = lookUpFailure(http.get(), "no such queue");
-        return;
-    }
-    ipp_attribute_t* name = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME);
-    const char* text = name ? ippGetString(name, 0, nullptr) : nullptr;
-    queue_ = text ? text : *queue;
+    if (!response || failed(ippGetStatusCode(response.get()))) return notFound();
+    ipp_attribute_t* printerName = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME);
+    const char* text = printerName ? ippGetString(printerName, 0, nullptr) : nullptr;
+    queue_ = text ? text : name;
 }
 
 CupsPrinterPort::~CupsPrinterPort() = default;
@@ -345,7 +338,7 @@ PortStatus CupsPrinterPort::exchange() {
     const std::optional<FormKind> kind = std::exchange(kind_, std::nullopt);
     const std::string title(formName(kind).title);
     const char* name = queue_.c_str();
-    const Connection http = connectWithin(wait_, this);
+    const Connection http = connectWithin(deadline_, this);
     if (!http) return timeoutStatus;
 
     const QueueReport queue = queueState(http.get(), queueUri(queue_).data());

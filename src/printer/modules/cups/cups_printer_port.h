@@ -36,7 +36,8 @@ namespace hr {
 // The queue must be known to the spooler that the client configuration
 // names (CUPS_SERVER, client.conf) at start, else the port is unavailable
 // and says why (no such queue, no default queue, spooler not reachable).
-// The lookup waits as a job does, and what the watch throws ends it.
+// The lookup waits as a job does, the name's resolution and the connect
+// included, and what the watch throws ends it.
 // Jobs go to that spooler over a fresh connection each. At each job the
 // queue's state is read: media empty or needed is paper out; stopped,
 // offline or a spooler that does not answer is a time-out; a job that cannot

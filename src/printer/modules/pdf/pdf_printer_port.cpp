@@ -15,6 +15,7 @@
 #include "printer/modules/pages/monospace_fonts.h"
 #include "printer/modules/pages/pdf_form_writer.h"
 #include "printer/modules/pages/printed_pages.h"
+#include "printer/modules/pdf/form_file.h"
 #include "printer/modules/pdf/system_paper.h"
 
 namespace hr {
@@ -79,23 +80,6 @@ int makeDirectories(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
-// A new file named for the form and this minute, a number added past any
-// file of the same name that is there already. -1 and errno on failure.
-int createFormFile(const std::string& directory, std::string_view form, std::string& path) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char moment[32];
-    std::strftime(moment, sizeof moment, "%Y-%m-%d-%H%M", &local);
-    const std::string name = directory + "/" + std::string(form) + "-" + moment;
-    for (int sequence = 1; sequence < 10000; ++sequence) {
-        path = name + (sequence == 1 ? "" : "-" + std::to_string(sequence)) + ".pdf";
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
 }  // namespace
 
 PdfPrinterPort::PdfPrinterPort(std::string directory, bool makeDirectory)
@@ -107,6 +91,7 @@ PdfPrinterPort::PdfPrinterPort(std::string directory, bool makeDirectory)
         if (!fonts_->found()) reason_ = "no monospace font";
     }
     available_ = reason_.empty();
+    if (available_) removeStaleTemporaries(directory_);
 }
 
 PdfPrinterPort::~PdfPrinterPort() = default;
@@ -130,18 +115,14 @@ PortStatus PdfPrinterPort::writeForm() {
     }
     const std::optional<FormKind> kind = std::exchange(kind_, std::nullopt);
     const FormName name = formName(kind);
+    FormFile file(directory_);
+    if (file.fd() < 0) return writeFailure(errno);
+    int err = pages::writePdfForm(file.fd(), sheets, *paper_, *fonts_, std::string(name.title));
     std::string path;
-    const int fd = createFormFile(directory_, name.file, path);
-    if (fd < 0) return writeFailure(errno);
-    int err = pages::writePdfForm(fd, sheets, *paper_, *fonts_, std::string(name.title));
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0) {
-        printed_.push_back({kind, path});
-        return {};
-    }
-    ::unlink(path.c_str());
-    return writeFailure(err);
+    if (err == 0) err = file.publish(name.file, path);
+    if (err != 0) return writeFailure(err);
+    printed_.push_back({kind, path});
+    return {};
 }
 
 }  // namespace hr

@@ -26,9 +26,11 @@ namespace hr {
 //
 // A directory that is missing or cannot be written, or no monospace font,
 // leaves the port unavailable and says why; one to be made at the first form
-// must be one that can be made. A full disk is paper out and any other
-// failure to write a device fault; the half-written file is then removed and
-// the form dropped.
+// must be one that can be made. Each file is written whole under a
+// temporary name and then named, so a run cut short leaves no file under a
+// form's name; what such a run left is removed when the port next opens. A
+// full disk is paper out and any other failure to write a device fault; the
+// half-written file is then removed and the form dropped.
 class PdfPrinterPort : public PrinterPort {
 public:
     PdfPrinterPort(std::string directory, bool makeDirectory);
