@@ -8,6 +8,10 @@
 
 namespace hr {
 
+// Keys typed ahead and not yet read: a long pasted column of figures fits; past
+// this, as with a full keyboard buffer, they are dropped with the tone.
+inline constexpr std::size_t typedAheadBound = 65536;
+
 // Keys typed ahead and not yet read, in order, up to a fixed number, as a
 // keyboard buffer holds them. Whether a break is among them is known without
 // looking through them, so a long paste costs the time of its keys.

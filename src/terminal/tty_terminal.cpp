@@ -37,10 +37,6 @@ constexpr std::chrono::milliseconds growingTime{300};
 // terminal that takes none before they are given up.
 constexpr int lastBytesMs = 250;
 
-// Keys typed ahead and not yet read: a long pasted column of figures fits; past
-// this, as with a full keyboard buffer, they are dropped with the tone.
-constexpr std::size_t heldKeysBound = 65536;
-
 using Clock = std::chrono::steady_clock;
 using tty::millisecondsLeft;
 
@@ -92,7 +88,7 @@ private:
     std::optional<ScreenImage> image_;  // kept to redraw after a resize
     std::string out_;                   // bytes not yet sent
     bool clearBelow_ = false;           // the rows from the cursor down, when given back
-    HeldKeys held_{heldKeysBound};      // typed and taken in, not yet handed out
+    HeldKeys held_{typedAheadBound};    // typed and taken in, not yet handed out
     bool dropped_ = false;              // keys past the bound, since the last tone for them
 };
 

@@ -1,6 +1,5 @@
 #include "web/web_terminal.h"
 
-#include <algorithm>
 
 #include "web/browser_page.h"
 #include "web/xterm_capabilities.h"
@@ -25,24 +24,23 @@ void WebTerminal::show(const ScreenImage& image) {
 void WebTerminal::takeTypedKeys() {
     for (std::string typed = page::takeTyped(); !typed.empty(); typed = page::takeTyped()) {
         keys_.add(typed);
+        bool dropped = false;
         while (const auto key = keys_.next(true)) {
             // A character the code page cannot hold only sounds the tone.
-            if (key->usable)
-                held_.push_back(key->key);
-            else
+            if (!key->usable)
                 beep();
+            else if (!held_.push(key->key))
+                dropped = true;
         }
+        // A full buffer sounds once for all it could not take.
+        if (dropped) beep();
     }
 }
 
 std::optional<KeyEvent> WebTerminal::nextKey(bool wait) {
     for (;;) {
         takeTypedKeys();
-        if (!held_.empty()) {
-            const KeyEvent key = held_.front();
-            held_.pop_front();
-            return key;
-        }
+        if (const auto key = held_.pop()) return key;
         if (!wait) return std::nullopt;
         page::waitForTyping();
     }
@@ -50,10 +48,7 @@ std::optional<KeyEvent> WebTerminal::nextKey(bool wait) {
 
 bool WebTerminal::takeHeldBreak() {
     takeTypedKeys();
-    const auto found = std::find_if(held_.begin(), held_.end(), isBreak);
-    if (found == held_.end()) return false;
-    held_.erase(found);
-    return true;
+    return held_.takeBreak();
 }
 
 void WebTerminal::beep() { page::errorTone(); }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <optional>
 #include <string>
 
 #include "devices/terminal.h"
+#include "terminal/held_keys.h"
 #include "terminal/key_decoder.h"
 #include "terminal/screen_writer.h"
 
@@ -32,7 +32,7 @@ private:
     KeyDecoder keys_;
     std::string out_;
     std::optional<int> border_;
-    std::deque<KeyEvent> held_;  // typed and taken in, not yet handed out
+    HeldKeys held_{typedAheadBound};  // typed and taken in, not yet handed out
 };
 
 }  // namespace hr

@@ -39,7 +39,7 @@ ONLY_FROM = {
     ("printer", "printer/modules"): {"printer/modules/module_abi.h"},
     # The web host shares the terminal's screen writer and key decoder, never its tty.
     ("web", "terminal"): {"terminal/screen_writer.h", "terminal/key_decoder.h", "terminal/terminal_capabilities.h",
-                          "terminal/terminal_keys.h"},
+                          "terminal/terminal_keys.h", "terminal/held_keys.h"},
     ("web", "host"): {"host/system_clock.h"},
     # The browser's printer turns forms into sheets as the PDF port does, never drawing them.
     ("web", "printer/modules/pages"): {"printer/modules/pages/printed_pages.h",
