@@ -31,9 +31,7 @@ void Console::setColors(long long foreground, long long background, long long bo
 
 std::string Console::rowText(int row) const { return hr::rowText(image_, row); }
 
-void Console::writeText(std::string_view text) {
-    for (char c : text) sendChar(static_cast<std::uint8_t>(c));
-}
+void Console::writeText(std::string_view text) { sendText(text); }
 
 void Console::sendChar(std::uint8_t c) {
     if (c == '\r') {

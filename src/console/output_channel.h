@@ -61,9 +61,10 @@ protected:
     virtual void beforeItem() {}
     // Called once an item's characters are all sent; a device that gathers them hands them on here.
     virtual void afterItem() {}
+    // The characters one by one, with no test that they fit the line.
+    void sendText(std::string_view text);
 
 private:
-    void sendText(std::string_view text);
     void printItem(std::string_view text) { printText(text); }
     void printItem(const char* text) { printText(text); }
     void printItem(const std::string& text) { printText(text); }
