@@ -21,8 +21,8 @@
 #include "printer/deferred_printer_port.h"
 #include "printer/printer_port_selection.h"
 #include "shell/program.h"
-#include "terminal/tty.h"
-#include "terminal/tty_terminal.h"
+#include "tty/tty.h"
+#include "tty/tty_terminal.h"
 #include "version.h"
 
 namespace {

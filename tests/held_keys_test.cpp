@@ -1,4 +1,5 @@
 #include "terminal/held_keys.h"
+#include "terminal/typed_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,28 @@ TEST(HeldKeys, ABreakIsFoundAndTakenAheadOfTheKeysBeforeItEvenBehindAFullQueue) 
     EXPECT_EQ(held.pop(), KeyEvent::breakKey());
     EXPECT_FALSE(held.holdsBreak());
     EXPECT_FALSE(held.takeBreak());
+}
+
+// Typed bytes through to held keys, as both hosts read them.
+TEST(TypedKeys, RefusedCharactersAndAFullBufferSoundTheToneAndTheHostScreensEachKey) {
+    int tones = 0;
+    hr::TypedKeys typed(
+        {}, true, [&tones] { ++tones; }, 3);
+    typed.add(
+        "1\xe2\x82\xac"
+        "2");  // the euro sign has no code page 437 code
+    typed.decode(true);
+    typed.endBatch();
+    EXPECT_EQ(tones, 1);
+
+    typed.add("345z6");  // the host keeps z for itself; 3 fits, 4, 5 and 6 do not
+    typed.decode(true, [](const KeyEvent& key) { return key != KeyEvent::character('z'); });
+    EXPECT_EQ(tones, 1);
+    typed.endBatch();  // one tone for all that the batch could not hold
+    EXPECT_EQ(tones, 2);
+    std::vector<KeyEvent> keys;
+    while (const auto key = typed.pop()) keys.push_back(*key);
+    EXPECT_EQ(keys, (std::vector{KeyEvent::character('1'), KeyEvent::character('2'), KeyEvent::character('3')}));
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "printer/modules/pages/printed_pages.h"
+#include "paper/printed_pages.h"
 #include "printer/modules/cups/spooler_text.h"
 
-namespace hr::pages {
+namespace hr::paper {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -103,4 +103,4 @@ TEST(PrintedPages, FormEndsWithItsFormFeedLine) {
 }
 
 }  // namespace
-}  // namespace hr::pages
+}  // namespace hr::paper

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tty/terminfo_entry.h"
+
 namespace hr {
 namespace {
 
@@ -45,6 +47,7 @@ TerminalCapabilities xterm() {
     caps.wrapOn = "\033[?7h";
     caps.colours = 256;
     caps.eraseInBackground = true;
+    caps.fillParameters = terminfoParameters;
     return caps;
 }
 

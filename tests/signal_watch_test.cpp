@@ -8,6 +8,7 @@
 
 #include "common/program_end.h"
 #include "host/signal_watch.h"
+#include "tty/terminal_rescue.h"
 
 namespace hr {
 namespace {
@@ -78,7 +79,7 @@ TEST(SignalWatch, ASignalIgnoredFromTheStartStaysIgnored) {
     ::sigaction(realtime, &realtimeBefore, nullptr);
 }
 
-TEST(SignalWatchDeathTest, AFaultGivesTheTerminalBackThenDiesOfItsOwnSignal) {
+TEST(TerminalRescueDeathTest, AFaultGivesTheTerminalBackThenDiesOfItsOwnSignal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const int fault : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
         EXPECT_EXIT(
@@ -88,7 +89,7 @@ TEST(SignalWatchDeathTest, AFaultGivesTheTerminalBackThenDiesOfItsOwnSignal) {
                 termios modes{};
                 ::tcgetattr(STDOUT_FILENO, &modes);
                 SignalWatch watch;
-                watch.armRescue(STDOUT_FILENO, modes, "terminal given back");
+                TerminalRescue rescue(STDOUT_FILENO, modes, "terminal given back");
                 ::raise(fault);
             },
             ::testing::KilledBySignal(fault), "terminal given back")

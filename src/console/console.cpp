@@ -1,5 +1,8 @@
 #include "console/console.h"
 
+#include <algorithm>
+#include <string>
+
 #include "common/program_end.h"
 #include "common/raised_error.h"
 
@@ -85,21 +88,42 @@ void Console::hideKeyLine() {
     for (int c = 1; c <= width; ++c) writeCell(keyLineRow, c, ' ');
 }
 
+namespace {
+
+constexpr int labelFieldWidth = 8;
+constexpr size_t labelLength = 6;
+
+// A key's text as its label shows it: the first characters, Enter as its arrow.
+std::string labelOf(std::string_view text) {
+    std::string label(text.substr(0, labelLength));
+    std::replace(label.begin(), label.end(), '\r', '\x1b');
+    return label;
+}
+
+}  // namespace
+
 void Console::drawKeyLine() {
-    constexpr int fieldWidth = 8;
-    constexpr size_t labelLength = 6;
     constexpr std::uint8_t labelAttribute = 0x70;  // black on light grey
     for (int key = 1; key <= Keyboard::functionKeyCount; ++key) {
-        int c = (key - 1) * fieldWidth + 1;
-        const int fieldEnd = c + fieldWidth;
+        int c = (key - 1) * labelFieldWidth + 1;
+        const int fieldEnd = c + labelFieldWidth;
         writeCell(keyLineRow, c++, static_cast<std::uint8_t>('0' + key % 10));
-        std::string_view text = keyboard_.functionKey(key);
-        for (char ch : text.substr(0, labelLength)) {
-            std::uint8_t glyph = ch == '\r' ? 27 : static_cast<std::uint8_t>(ch);
-            image_.at(keyLineRow, c++) = Cell{glyph, labelAttribute};
-        }
+        for (char glyph : labelOf(keyboard_.functionKey(key)))
+            image_.at(keyLineRow, c++) = Cell{static_cast<std::uint8_t>(glyph), labelAttribute};
         while (c < fieldEnd) writeCell(keyLineRow, c++, ' ');
     }
+}
+
+KeyLabels Console::keyLabels() const {
+    KeyLabels labels{};
+    if (!keyLineShown_) return labels;
+    for (int key = 1; key <= Keyboard::functionKeyCount; ++key) {
+        std::string label = labelOf(keyboard_.functionKey(key));
+        label.erase(label.find_last_not_of(' ') + 1);
+        label.erase(0, label.find_first_not_of(' '));
+        labels[static_cast<size_t>(key - 1)] = std::move(label);
+    }
+    return labels;
 }
 
 std::string Console::pollKey() {
@@ -150,6 +174,10 @@ void Console::flush() {
     image_.cursorRow = row_;
     image_.cursorColumn = col_;
     terminal_.show(image_);
+    if (KeyLabels labels = keyLabels(); labels != shownLabels_) {
+        shownLabels_ = std::move(labels);
+        terminal_.showKeyLabels(shownLabels_);
+    }
 }
 
 }  // namespace hr

@@ -67,6 +67,7 @@ protected:
 
 private:
     void drawKeyLine();
+    KeyLabels keyLabels() const;
     void advanceRow();
 
     Terminal& terminal_;
@@ -76,6 +77,7 @@ private:
     int row_ = 1;
     int col_ = 1;
     bool keyLineShown_ = false;
+    KeyLabels shownLabels_{};  // as the terminal was last told
 };
 
 }  // namespace hr

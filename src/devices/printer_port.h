@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,15 @@ struct PortStatus {
     bool stopped() const { return timeout || ioError; }
     friend bool operator==(const PortStatus&, const PortStatus&) = default;
 };
+
+// What ports report, by name.
+inline constexpr PortStatus deviceFault{.timeout = false, .ioError = true, .paperOut = false};
+inline constexpr PortStatus deviceTimeout{.timeout = true, .ioError = false, .paperOut = false};
+inline constexpr PortStatus outOfPaper{.timeout = false, .ioError = true, .paperOut = true};
+
+// A write to a file that failed with err: a full disk is the file's way of
+// running out of paper, anything else a device fault.
+inline PortStatus fileWriteFailure(int err) { return err == ENOSPC || err == EDQUOT ? outOfPaper : deviceFault; }
 
 // How far a port got with the bytes it was given.
 struct PortResult {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "devices/screen_image.h"
 
@@ -50,6 +52,10 @@ inline bool isBreak(const KeyEvent& key) {
     return key.kind == KeyEvent::Kind::breakKey || (key.kind == KeyEvent::Kind::character && key.code == 3);
 }
 
+// The labels of F1-F10 as the key line shows them: each the code page 437
+// characters of its field after the key's digit, without the blanks round them.
+using KeyLabels = std::array<std::string, 10>;
+
 // The host's screen, keyboard and speaker. The only way the program reaches them.
 class Terminal {
 public:
@@ -68,6 +74,9 @@ public:
     // An idle pause; nothing on the screen changes and no key is taken (what is
     // typed meanwhile is kept in order).
     virtual void pause(std::chrono::milliseconds length) = 0;
+    // The key line's labels changed (all empty while it is hidden), for a host
+    // that shows them beside the screen too; called after the show() that drew them.
+    virtual void showKeyLabels(const KeyLabels&) {}
 };
 
 }  // namespace hr

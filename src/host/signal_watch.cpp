@@ -3,13 +3,9 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstddef>
-#include <cstring>
 #include <system_error>
 
 #include "common/exit_status.h"
@@ -26,39 +22,6 @@ constexpr std::array heldEnding = {SIGHUP,   SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR
                                    SIGSTKFLT
 #endif
 };
-// Faults raised by the program itself, which no mask can hold back.
-constexpr std::array faults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-
-// What a fault handler needs to give the terminal back. A signal handler can
-// be handed nothing, so this one record lives at namespace scope; it is filled
-// only while unarmed and read only by the handler.
-struct Rescue {
-    volatile std::sig_atomic_t armed = 0;
-    int fd = STDOUT_FILENO;
-    termios modes{};
-    std::array<char, 256> bytes{};
-    std::size_t length = 0;
-};
-Rescue rescue;
-
-// Async-signal-safe only: put the terminal back, then die of the same signal
-// with its default action, which keeps the core.
-void restoreAndDie(int signo) {
-    if (rescue.armed != 0) {
-        rescue.armed = 0;
-        // Nothing more can be done on the way down if the terminal takes none of it.
-        if (::write(rescue.fd, rescue.bytes.data(), rescue.length) < 0) {
-        }
-        (void)::tcsetattr(STDOUT_FILENO, TCSANOW, &rescue.modes);
-    }
-    struct sigaction plain {};
-    plain.sa_handler = SIG_DFL;
-    sigemptyset(&plain.sa_mask);
-    ::sigaction(signo, &plain, nullptr);
-    // Pending until the handler returns (a fault then strikes again), then fatal.
-    ::raise(signo);
-}
-
 }  // namespace
 
 SignalWatch::SignalWatch() {
@@ -79,25 +42,15 @@ SignalWatch::SignalWatch() {
     hold(SIGTSTP);
     if (sigprocmask(SIG_BLOCK, &held_, &savedMask_) != 0) throw std::system_error(errno, std::generic_category());
 
-    for (const int s : faults) {
-        struct sigaction ours {};
-        ours.sa_handler = restoreAndDie;
-        sigemptyset(&ours.sa_mask);
-        ours.sa_flags = SA_RESETHAND;
-        struct sigaction old {};
-        if (::sigaction(s, &ours, &old) == 0) saved_.emplace_back(s, old);
-    }
     fd_ = signalfd(-1, &held_, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
         sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
-        for (const auto& [signo, old] : saved_) ::sigaction(signo, &old, nullptr);
         throw std::system_error(error, std::generic_category(), "signalfd");
     }
 }
 
 SignalWatch::~SignalWatch() {
-    disarmRescue();
     // Ignoring a pending signal discards it, so nothing held is delivered late;
     // its own disposition comes back once it is no longer blocked.
     struct sigaction ignore {};
@@ -127,18 +80,5 @@ SignalWatch::Arrived SignalWatch::take() {
     if (ended_ != 0) throw ProgramEnd{exit_status::afterSignal(ended_)};
     return arrived;
 }
-
-void SignalWatch::armRescue(int fd, const termios& modes, std::string_view bytes) {
-    rescue.armed = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    rescue.fd = fd;
-    rescue.modes = modes;
-    rescue.length = std::min(bytes.size(), rescue.bytes.size());
-    std::memcpy(rescue.bytes.data(), bytes.data(), rescue.length);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    rescue.armed = 1;
-}
-
-void SignalWatch::disarmRescue() { rescue.armed = 0; }
 
 }  // namespace hr

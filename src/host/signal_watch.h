@@ -1,9 +1,7 @@
 #pragma once
 
 #include <signal.h>
-#include <termios.h>
 
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,9 +11,8 @@ namespace hr {
 // end the process is held back and read from a descriptor, so that none can
 // slip in between a check and a wait and the first that is read decides the
 // exit status (of several pending at once, the system hands over the
-// lowest-numbered first). Resizing and the stop key are read the same way. The faults that cannot be held back
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, ...) give the terminal back and
-// then end the process as they would have, core and all.
+// lowest-numbered first). Resizing and the stop key are read the same way.
+// The faults that cannot be held back are the terminal's to handle.
 class SignalWatch {
 public:
     SignalWatch();
@@ -33,13 +30,6 @@ public:
     // Reads what has arrived. Throws ProgramEnd{128 + N} for the first ending
     // signal N, and for that same one on every later call.
     Arrived take();
-
-    // While the terminal is the program's: the descriptor it is written on
-    // (one that never blocks, so a terminal that takes nothing cannot hold the
-    // way down), the modes to put back and the bytes that undo its settings, for
-    // a fault to restore on its way down.
-    void armRescue(int fd, const termios& modes, std::string_view bytes);
-    void disarmRescue();
 
 private:
     std::vector<std::pair<int, struct sigaction>> saved_;  // signals whose actions go back, with them

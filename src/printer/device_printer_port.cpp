@@ -92,7 +92,7 @@ PortResult DevicePrinterPort::send(std::span<const std::uint8_t> bytes) {
 }
 
 PortResult DevicePrinterPort::write(std::span<const std::uint8_t> bytes) {
-    if (!fd_.valid()) return {0, {.timeout = false, .ioError = true, .paperOut = false}};
+    if (!fd_.valid()) return {0, deviceFault};
     const TimedWrite written = writeWithin(fd_.get(), bytes, pipeGuard_, wait_, watch_);
     switch (written.result) {
         case TimedWrite::Result::sent: return {written.written, {}};
@@ -108,17 +108,17 @@ PortStatus DevicePrinterPort::timedOut() {
         if (line.ioError) return line;
         return {.timeout = true, .ioError = false, .paperOut = line.paperOut};
     }
-    return {.timeout = true, .ioError = false, .paperOut = false};
+    return deviceTimeout;
 }
 
 PortStatus DevicePrinterPort::writeFailed(int err) {
     // The parallel driver refuses a write with ENOSPC when the paper is out.
-    if (err == ENOSPC) return {.timeout = false, .ioError = true, .paperOut = true};
+    if (err == ENOSPC) return outOfPaper;
     if (const auto status = lineStatus()) {
         const PortStatus line = fromLineStatus(*status);
         if (line.ioError) return line;
     }
-    return {.timeout = false, .ioError = true, .paperOut = false};
+    return deviceFault;
 }
 
 std::optional<int> DevicePrinterPort::lineStatus() {

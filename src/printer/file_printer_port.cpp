@@ -15,7 +15,6 @@ namespace hr {
 namespace {
 
 constexpr std::uint8_t formFeed = 0x0c;
-constexpr PortStatus faultStatus{.timeout = false, .ioError = true, .paperOut = false};
 
 // Why the file could not be opened for the printer's bytes.
 std::string openFailure(int err) {
@@ -67,7 +66,7 @@ PortResult FilePrinterPort::send(std::span<const std::uint8_t> bytes) {
     // A look per form and sheet rather than per send: the items of a long schedule are thousands of sends.
     if (std::exchange(lookAtPath_, false) && fd_.valid() && !followPath()) {
         lookAtPath_ = true;
-        return forms_.sent({0, faultStatus}, bytes.size());
+        return forms_.sent({0, deviceFault}, bytes.size());
     }
     const PortResult result = write(bytes);
     const auto taken = bytes.first(result.taken);
@@ -76,17 +75,14 @@ PortResult FilePrinterPort::send(std::span<const std::uint8_t> bytes) {
 }
 
 PortResult FilePrinterPort::write(std::span<const std::uint8_t> bytes) {
-    if (!fd_.valid()) return {0, faultStatus};
+    if (!fd_.valid()) return {0, deviceFault};
     const TimedWrite written = writeWithin(fd_.get(), bytes, pipeGuard_, wait_, watch_);
     switch (written.result) {
         case TimedWrite::Result::sent: return {written.written, {}};
-        case TimedWrite::Result::timedOut:
-            return {written.written, {.timeout = true, .ioError = false, .paperOut = false}};
+        case TimedWrite::Result::timedOut: return {written.written, deviceTimeout};
         case TimedWrite::Result::failed: break;
     }
-    // A full disk is the file's way of running out of paper.
-    const bool full = written.error == ENOSPC || written.error == EDQUOT;
-    return {written.written, {.timeout = false, .ioError = true, .paperOut = full}};
+    return {written.written, fileWriteFailure(written.error)};
 }
 
 }  // namespace hr

@@ -17,9 +17,7 @@ public:
 
     bool available() const override { return false; }
     // The channel never sends to an unavailable port; bytes that do arrive go nowhere.
-    PortResult send(std::span<const std::uint8_t>) override {
-        return {0, {.timeout = false, .ioError = true, .paperOut = false}};
-    }
+    PortResult send(std::span<const std::uint8_t>) override { return {0, deviceFault}; }
     std::string unavailableReason() const override { return reason_; }
 
 private:

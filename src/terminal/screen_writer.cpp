@@ -151,7 +151,7 @@ void ScreenWriter::drawNotice(std::string& out) {
     out += caps_.clearScreen;
     const std::vector<std::string_view> lines = wrapped(text, static_cast<std::size_t>(std::max(columns_, 1)));
     for (std::size_t row = 0; row < lines.size() && row < static_cast<std::size_t>(std::max(rows_, 1)); ++row) {
-        out += withParameters(caps_.cursorAddress, static_cast<int>(row), 0);
+        out += caps_.withParameters(caps_.cursorAddress, static_cast<int>(row), 0);
         out += lines[row];
     }
     out += caps_.cursorHidden;
@@ -282,12 +282,12 @@ std::string ScreenWriter::scrollBytes(int rows) const {
     std::string lines;
     if (const std::string feed = lineFeed(); !feed.empty()) lines = repeated(feed, rows);
     if (!caps_.scrollForwardBy.empty()) {
-        std::string request = withParameters(caps_.scrollForwardBy, rows);
+        std::string request = caps_.withParameters(caps_.scrollForwardBy, rows);
         if (lines.empty() || request.size() < lines.size()) lines = std::move(request);
     }
-    return withParameters(caps_.scrollRegion, 0, windowRows - 1) +
-           withParameters(caps_.cursorAddress, windowRows - 1, 0) + lines +
-           withParameters(caps_.scrollRegion, 0, rows_ - 1);
+    return caps_.withParameters(caps_.scrollRegion, 0, windowRows - 1) +
+           caps_.withParameters(caps_.cursorAddress, windowRows - 1, 0) + lines +
+           caps_.withParameters(caps_.scrollRegion, 0, rows_ - 1);
 }
 
 void ScreenWriter::drawRow(int row, const ScreenImage& image, std::string& out) {
@@ -346,7 +346,7 @@ void ScreenWriter::setCursor(const ScreenImage& image, std::string& out) {
     if (shape == cursorShape_) return;
     out += shape == 2 && !caps_.cursorLarge.empty() ? caps_.cursorLarge : caps_.cursorNormal;
     if (!caps_.cursorStyle.empty()) {
-        out += withParameters(caps_.cursorStyle, shape == 2 ? blockCursorStyle : underlineCursorStyle);
+        out += caps_.withParameters(caps_.cursorStyle, shape == 2 ? blockCursorStyle : underlineCursorStyle);
         styleChanged_ = true;
     }
     cursorShape_ = shape;
@@ -368,8 +368,8 @@ void ScreenWriter::setPen(const Pen& pen, std::string& out) {
             now.foreground = defaultColour;
             now.background = defaultColour;
         }
-        if (pen.foreground != now.foreground) out += withParameters(caps_.foreground, pen.foreground);
-        if (pen.background != now.background) out += withParameters(caps_.background, pen.background);
+        if (pen.foreground != now.foreground) out += caps_.withParameters(caps_.foreground, pen.foreground);
+        if (pen.background != now.background) out += caps_.withParameters(caps_.background, pen.background);
     }
     if (pen.bold && !now.bold) out += caps_.bold;
     if (pen.blink && !now.blink) out += caps_.blink;
@@ -387,7 +387,7 @@ void ScreenWriter::moveTo(int row, int column, std::string& out) {
 // The shortest way there from where the cursor is.
 std::string ScreenWriter::wayTo(int row, int column) const {
     if (cursorKnown_ && row == cursorRow_ && column == cursorColumn_) return {};
-    std::string best = withParameters(caps_.cursorAddress, row, column);
+    std::string best = caps_.withParameters(caps_.cursorAddress, row, column);
     const auto consider = [&best](std::string way) {
         if (!way.empty() && way.size() < best.size()) best = std::move(way);
     };
@@ -396,10 +396,11 @@ std::string ScreenWriter::wayTo(int row, int column) const {
             consider(repeated(caps_.cursorLeft, caps_.cursorLeft.empty() ? 0 : cursorColumn_ - column));
         if (column > cursorColumn_) {
             if (auto written = writeThrough(row, column)) consider(std::move(*written));
-            if (!caps_.cursorRightBy.empty()) consider(withParameters(caps_.cursorRightBy, column - cursorColumn_));
+            if (!caps_.cursorRightBy.empty())
+                consider(caps_.withParameters(caps_.cursorRightBy, column - cursorColumn_));
         }
         if (column == 0) consider(caps_.carriageReturn);
-        if (!caps_.columnAddress.empty()) consider(withParameters(caps_.columnAddress, column));
+        if (!caps_.columnAddress.empty()) consider(caps_.withParameters(caps_.columnAddress, column));
     } else if (cursorKnown_ && row == cursorRow_ + 1 && column == 0 && !caps_.carriageReturn.empty() &&
                !caps_.cursorDown.empty()) {
         consider(caps_.carriageReturn + caps_.cursorDown);
@@ -453,18 +454,18 @@ void ScreenWriter::finish(std::optional<Place> cursor, std::string& out) {
     out += caps_.originalColours;
     out += caps_.plain;
     if (cursorShape_ != 1) out += caps_.cursorNormal;
-    if (styleChanged_) out += withParameters(caps_.cursorStyle, defaultCursorStyle);
+    if (styleChanged_) out += caps_.withParameters(caps_.cursorStyle, defaultCursorStyle);
     out += caps_.keypadOff;
     if (cursor)
-        out += withParameters(caps_.cursorAddress, std::clamp(cursor->row, 0, std::max(rows_ - 1, 0)),
-                              std::clamp(cursor->column, 0, std::max(columns_ - 1, 0)));
+        out += caps_.withParameters(caps_.cursorAddress, std::clamp(cursor->row, 0, std::max(rows_ - 1, 0)),
+                                    std::clamp(cursor->column, 0, std::max(columns_ - 1, 0)));
     forget();
     styleChanged_ = false;
 }
 
 std::string ScreenWriter::rescueBytes() const {
     std::string bytes = caps_.cursorNormal + caps_.plain + caps_.originalColours + caps_.keypadOff;
-    if (!caps_.cursorStyle.empty()) bytes += withParameters(caps_.cursorStyle, defaultCursorStyle);
+    if (!caps_.cursorStyle.empty()) bytes += caps_.withParameters(caps_.cursorStyle, defaultCursorStyle);
     return bytes + "\r\n";
 }
 

@@ -1,22 +1,16 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
-#include <vector>
-
-#include "terminal/terminal_keys.h"
 
 namespace hr {
 
-// The terminal cannot show the screen; the message names what it lacks.
-class UnusableTerminal : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// Fills a parameterized capability's template with its parameters.
+using ParameterFiller = std::string (*)(const std::string& capability, int first, int second);
 
-// What the terminal can do, as its terminfo entry says: the strings the screen
-// is drawn with (an empty string where the entry has none; the parameterized
-// ones are tiparm templates).
+// What the terminal can do: the strings the screen is drawn with (an empty
+// string where the terminal has none; the parameterized ones are templates
+// in the terminfo language), and the filler for those templates, set by
+// whoever made the record: a terminal's entry knows how its templates read.
 struct TerminalCapabilities {
     std::string cursorAddress;     // cup: row, column from 0
     std::string columnAddress;     // hpa: column from 0
@@ -52,26 +46,12 @@ struct TerminalCapabilities {
     int entryColumns = 0;
     bool eraseInBackground = false;  // bce: erasing fills with the current background
     bool scrollsAtLastCell = false;  // am without xenl: writing the bottom-right cell scrolls
+    ParameterFiller fillParameters = nullptr;
+
+    // A parameterized capability with its parameters filled in.
+    std::string withParameters(const std::string& capability, int first, int second = 0) const {
+        return fillParameters != nullptr ? fillParameters(capability, first, second) : std::string();
+    }
 };
-
-// The terminfo entry TERM names, loaded for as long as this lives (the library
-// holds one entry at a time).
-class TerminfoEntry {
-public:
-    // Throws UnusableTerminal, before anything is sent, when TERM is unset or
-    // unknown or names a terminal without cursor addressing.
-    TerminfoEntry();
-    ~TerminfoEntry();
-    TerminfoEntry(const TerminfoEntry&) = delete;
-    TerminfoEntry& operator=(const TerminfoEntry&) = delete;
-
-    // What the screen is drawn with.
-    TerminalCapabilities capabilities() const;
-    // The sequences the keys send.
-    std::vector<detail::KeySequence> keys() const;
-};
-
-// A parameterized capability with its parameters filled in.
-std::string withParameters(const std::string& capability, int first, int second = 0);
 
 }  // namespace hr

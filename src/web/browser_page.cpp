@@ -25,10 +25,22 @@ EM_JS(void, hr_page_error_tone, (), {
 EM_JS(void, hr_page_show_border, (int colour), {
     Module.hrPage.showBorder(colour);
 });
+EM_JS(void, hr_page_describe_keys, (const char* keys), {
+    Module.hrPage.describeKeys(JSON.parse(UTF8ToString(keys)));
+});
+EM_JS(void, hr_page_show_key_labels, (const char* labels), {
+    Module.hrPage.showKeyLabels(JSON.parse(UTF8ToString(labels)));
+});
 EM_ASYNC_JS(void, hr_page_show_printed_form, (const char* sheets, int sheetsLength, const char* title,
-                                             int titleLength, const char* fileName, int fileNameLength), {
+                                             int titleLength, const char* fileName, int fileNameLength,
+                                             const double* papers), {
+    const at = papers >> 3;
+    const paper = (first) => {
+        const [width, height, left, top, cellWidth, lineHeight] = HEAPF64.subarray(at + first, at + first + 6);
+        return { width, height, left, top, cellWidth, lineHeight };
+    };
     await Module.hrPage.showPrintedForm(UTF8ToString(sheets, sheetsLength), UTF8ToString(title, titleLength),
-                                        UTF8ToString(fileName, fileNameLength));
+                                        UTF8ToString(fileName, fileNameLength), { letter: paper(0), a4: paper(6) });
 });
 EM_JS(void, hr_page_ended, (int status, const char* message), {
     Module.hrPage.ended(status, UTF8ToString(message));
@@ -57,9 +69,21 @@ void errorTone() { hr_page_error_tone(); }
 
 void showBorder(int colour) { hr_page_show_border(colour); }
 
-void showPrintedForm(std::string_view sheets, std::string_view title, std::string_view fileName) {
+void describeKeys(std::string_view keys) { hr_page_describe_keys(std::string(keys).c_str()); }
+
+void showKeyLabels(std::string_view labels) { hr_page_show_key_labels(std::string(labels).c_str()); }
+
+void showPrintedForm(std::string_view sheets, std::string_view title, std::string_view fileName,
+                     const SavedPaper& letter, const SavedPaper& a4) {
+    std::array<double, 12> papers{};
+    for (std::size_t at = 0; const SavedPaper* saved : {&letter, &a4}) {
+        for (const double value : {saved->sheet.width, saved->sheet.height, saved->form.left, saved->form.top,
+                                   saved->form.cellWidth, saved->form.lineHeight})
+            papers[at++] = value;
+    }
     hr_page_show_printed_form(sheets.data(), static_cast<int>(sheets.size()), title.data(),
-                              static_cast<int>(title.size()), fileName.data(), static_cast<int>(fileName.size()));
+                              static_cast<int>(title.size()), fileName.data(), static_cast<int>(fileName.size()),
+                              papers.data());
 }
 
 void ended(int status, const std::string& message) { hr_page_ended(status, message.c_str()); }

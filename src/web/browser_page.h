@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "paper/form_placement.h"
+
 // The page the program runs in (page/hearthreckoner-page.js): its terminal,
 // its keyboard, its speaker. Waiting calls hand the page's thread back to the
 // browser until what they wait for has come.
@@ -21,9 +23,21 @@ void sleep(std::chrono::milliseconds length);
 void errorTone();
 // The colour (0-15) round the 80x25 screen.
 void showBorder(int colour);
+// What the touch keys type: a JSON object of each key's name ("F1".."F10",
+// "Enter", "Esc", "Break") and the bytes the program reads for it.
+void describeKeys(std::string_view keys);
+// The key line's labels for the touch keys: a JSON array of ten strings.
+void showKeyLabels(std::string_view labels);
+// A paper a PDF saved in the page may be on, and where the form lands on it.
+struct SavedPaper {
+    paper::Paper sheet;
+    paper::FormPlacement form;
+};
 // Shows a printed form's sheets (as sheetText writes them) in the print
-// view, titled and named for saving as given, until the user closes it.
-void showPrintedForm(std::string_view sheets, std::string_view title, std::string_view fileName);
+// view, titled and named for saving as given, until the user closes it. A
+// saved PDF is on letter paper or on A4, as is the custom where the page is.
+void showPrintedForm(std::string_view sheets, std::string_view title, std::string_view fileName,
+                     const SavedPaper& letter, const SavedPaper& a4);
 // The run is over with this status; the last screen stays. message says why
 // when the program could not go on.
 void ended(int status, const std::string& message);

@@ -1,22 +1,23 @@
 #include "web/browser_printer_port.h"
 
+#include <ctime>
 #include <string_view>
-#include <utility>
 
-#include "printer/modules/pages/form_collection.h"
+#include "paper/form_file_stem.h"
+#include "paper/form_placement.h"
 #include "text/utf8.h"
 #include "web/browser_page.h"
 
 namespace hr {
 
-std::string sheetText(const std::vector<pages::Page>& sheets) {
+std::string sheetText(const std::vector<paper::Page>& sheets) {
     std::string text;
-    for (const pages::Page& sheet : sheets) {
-        for (const pages::Line& line : sheet) {
+    for (const paper::Page& sheet : sheets) {
+        for (const paper::Line& line : sheet) {
             std::string row;
             std::size_t kept = 0;  // the row's length up to its last mark
             for (std::size_t column = 0; column < line.size(); ++column) {
-                const pages::Cell& cell = line[column];
+                const paper::Cell& cell = line[column];
                 if (cell.wide) row += '\x0e';
                 row += utf8::encode(cell.glyph).view();
                 if (cell.glyph != U' ') kept = row.size();
@@ -31,23 +32,16 @@ std::string sheetText(const std::vector<pages::Page>& sheets) {
     return text;
 }
 
-PortResult BrowserPrinterPort::send(std::span<const std::uint8_t> bytes) {
-    return pages::collectForms(pending_, bytes, [this] { return showForm(); });
-}
+namespace {
 
-void BrowserPrinterPort::finish() {
-    (void)showForm();
-    pending_.clear();
-}
+page::SavedPaper saved(const paper::Paper& sheet) { return {sheet, paper::placeForm(sheet)}; }
 
-PortStatus BrowserPrinterPort::showForm() {
-    const std::vector<pages::Page> sheets = pages::printedPages(pending_);
-    if (sheets.empty()) return {};
-    const std::optional<FormKind> kind = std::exchange(kind_, std::nullopt);
-    const FormName name = formName(kind);
-    page::showPrintedForm(sheetText(sheets), name.title, name.file);
-    printed_.push_back({kind, "print view"});
-    return {};
+}  // namespace
+
+paper::SheetPort::Delivery BrowserPrinterPort::deliver(const std::vector<paper::Page>& sheets, FormName name) {
+    const std::string fileName = paper::formFileStem(name.file, std::time(nullptr)) + ".pdf";
+    page::showPrintedForm(sheetText(sheets), name.title, fileName, saved(paper::letterPaper), saved(paper::a4Paper));
+    return deliveredTo("print view");
 }
 
 }  // namespace hr

@@ -1,14 +1,21 @@
 #include "web/web_terminal.h"
 
+#include <cstdint>
+#include <string>
 
+#include "text/cp437.h"
+#include "text/utf8.h"
 #include "web/browser_page.h"
+#include "web/page_json.h"
 #include "web/xterm_capabilities.h"
 
 namespace hr {
 
-WebTerminal::WebTerminal() : writer_(xtermJsCapabilities(), GlyphBytes::utf8()), keys_(xtermJsKeys(), true) {
+WebTerminal::WebTerminal()
+    : writer_(xtermJsCapabilities(), GlyphBytes::utf8()), typed_(xtermJsKeys(), true, [] { page::errorTone(); }) {
     writer_.resized(screenRows, screenColumns);
     writer_.start(out_);
+    page::describeKeys(touchKeys());
 }
 
 void WebTerminal::show(const ScreenImage& image) {
@@ -21,26 +28,19 @@ void WebTerminal::show(const ScreenImage& image) {
     }
 }
 
+// Each key xterm.js reports comes whole: nothing waits for more.
 void WebTerminal::takeTypedKeys() {
     for (std::string typed = page::takeTyped(); !typed.empty(); typed = page::takeTyped()) {
-        keys_.add(typed);
-        bool dropped = false;
-        while (const auto key = keys_.next(true)) {
-            // A character the code page cannot hold only sounds the tone.
-            if (!key->usable)
-                beep();
-            else if (!held_.push(key->key))
-                dropped = true;
-        }
-        // A full buffer sounds once for all it could not take.
-        if (dropped) beep();
+        typed_.add(typed);
+        typed_.decode(true);
+        typed_.endBatch();
     }
 }
 
 std::optional<KeyEvent> WebTerminal::nextKey(bool wait) {
     for (;;) {
         takeTypedKeys();
-        if (const auto key = held_.pop()) return key;
+        if (const auto key = typed_.pop()) return key;
         if (!wait) return std::nullopt;
         page::waitForTyping();
     }
@@ -48,11 +48,21 @@ std::optional<KeyEvent> WebTerminal::nextKey(bool wait) {
 
 bool WebTerminal::takeHeldBreak() {
     takeTypedKeys();
-    return held_.takeBreak();
+    return typed_.takeBreak();
 }
 
 void WebTerminal::beep() { page::errorTone(); }
 
 void WebTerminal::pause(std::chrono::milliseconds length) { page::sleep(length); }
+
+void WebTerminal::showKeyLabels(const KeyLabels& labels) {
+    std::string json;
+    for (const std::string& label : labels) {
+        std::string text;
+        for (const char c : label) text += utf8::encode(cp437::toUnicode(static_cast<std::uint8_t>(c))).view();
+        json += (json.empty() ? "[" : ",") + page::jsonString(text);
+    }
+    page::showKeyLabels(json + "]");
+}
 
 }  // namespace hr

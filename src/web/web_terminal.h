@@ -5,9 +5,8 @@
 #include <string>
 
 #include "devices/terminal.h"
-#include "terminal/held_keys.h"
-#include "terminal/key_decoder.h"
 #include "terminal/screen_writer.h"
+#include "terminal/typed_keys.h"
 
 namespace hr {
 
@@ -24,15 +23,15 @@ public:
     bool takeHeldBreak() override;
     void beep() override;
     void pause(std::chrono::milliseconds length) override;
+    void showKeyLabels(const KeyLabels& labels) override;
 
 private:
     void takeTypedKeys();
 
     ScreenWriter writer_;
-    KeyDecoder keys_;
+    TypedKeys typed_;  // typed and taken in, not yet handed out
     std::string out_;
     std::optional<int> border_;
-    HeldKeys held_{typedAheadBound};  // typed and taken in, not yet handed out
 };
 
 }  // namespace hr

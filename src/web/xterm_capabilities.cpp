@@ -4,7 +4,52 @@
 #include <string_view>
 #include <utility>
 
+#include "web/page_json.h"
+
 namespace hr {
+namespace {
+
+// The few templates below need only parameters pushed, counted from 1 with %i,
+// and printed in decimal: the web build has no terminfo library to fill them.
+std::string pushedParameters(const std::string& capability, int first, int second) {
+    std::array<int, 2> parameters = {first, second};
+    std::string filled;
+    int pushed = 0;
+    for (std::size_t at = 0; at < capability.size(); ++at) {
+        if (capability[at] != '%' || at + 1 == capability.size()) {
+            filled += capability[at];
+            continue;
+        }
+        const char op = capability[++at];
+        if (op == 'i') {
+            ++parameters[0];
+            ++parameters[1];
+        } else if (op == 'p' && at + 1 < capability.size()) {
+            pushed = parameters[capability[++at] == '2' ? 1 : 0];
+        } else if (op == 'd') {
+            filled += std::to_string(pushed);
+        } else {
+            filled += op;
+        }
+    }
+    return filled;
+}
+
+// The names of the key table, with what xterm.js sends in normal cursor mode.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> sent = {{
+    {"kcuu1", "\033[A"}, {"kcud1", "\033[B"},  {"kcuf1", "\033[C"},  {"kcub1", "\033[D"}, {"khome", "\033[H"},
+    {"kend", "\033[F"},  {"kich1", "\033[2~"}, {"kdch1", "\033[3~"}, {"kpp", "\033[5~"},  {"knp", "\033[6~"},
+    {"kf1", "\033OP"},   {"kf2", "\033OQ"},    {"kf3", "\033OR"},    {"kf4", "\033OS"},   {"kf5", "\033[15~"},
+    {"kf6", "\033[17~"}, {"kf7", "\033[18~"},  {"kf8", "\033[19~"},  {"kf9", "\033[20~"}, {"kf10", "\033[21~"},
+}};
+
+std::string_view sentFor(std::string_view name) {
+    for (const auto& [key, text] : sent)
+        if (key == name) return text;
+    return {};
+}
+
+}  // namespace
 
 TerminalCapabilities xtermJsCapabilities() {
     TerminalCapabilities caps;
@@ -35,48 +80,26 @@ TerminalCapabilities xtermJsCapabilities() {
     caps.entryColumns = 80;
     caps.eraseInBackground = true;
     caps.scrollsAtLastCell = false;  // the cursor waits at the margin, as with xenl
+    caps.fillParameters = pushedParameters;
     return caps;
 }
 
 std::vector<detail::KeySequence> xtermJsKeys() {
-    // The names of the key table, with what xterm.js sends in normal cursor mode.
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 20> sent = {{
-        {"kcuu1", "\033[A"}, {"kcud1", "\033[B"},  {"kcuf1", "\033[C"},  {"kcub1", "\033[D"}, {"khome", "\033[H"},
-        {"kend", "\033[F"},  {"kich1", "\033[2~"}, {"kdch1", "\033[3~"}, {"kpp", "\033[5~"},  {"knp", "\033[6~"},
-        {"kf1", "\033OP"},   {"kf2", "\033OQ"},    {"kf3", "\033OR"},    {"kf4", "\033OS"},   {"kf5", "\033[15~"},
-        {"kf6", "\033[17~"}, {"kf7", "\033[18~"},  {"kf8", "\033[19~"},  {"kf9", "\033[20~"}, {"kf10", "\033[21~"},
-    }};
-    return detail::keySequences([](const char* name) {
-        for (const auto& [key, text] : sent)
-            if (key == name) return std::string(text);
-        return std::string();
-    });
+    return detail::keySequences([](const char* name) { return std::string(sentFor(name)); });
 }
 
-// The few templates above need only parameters pushed, counted from 1 with %i
-// and printed in decimal: the web build has no terminfo library to fill them.
-std::string withParameters(const std::string& capability, int first, int second) {
-    std::array<int, 2> parameters = {first, second};
-    std::string filled;
-    int pushed = 0;
-    for (std::size_t at = 0; at < capability.size(); ++at) {
-        if (capability[at] != '%' || at + 1 == capability.size()) {
-            filled += capability[at];
-            continue;
-        }
-        const char op = capability[++at];
-        if (op == 'i') {
-            ++parameters[0];
-            ++parameters[1];
-        } else if (op == 'p' && at + 1 < capability.size()) {
-            pushed = parameters[capability[++at] == '2' ? 1 : 0];
-        } else if (op == 'd') {
-            filled += std::to_string(pushed);
-        } else {
-            filled += op;
-        }
-    }
-    return filled;
+std::string touchKeys() {
+    std::string keys;
+    const auto add = [&keys](const std::string& name, std::string_view bytes) {
+        keys += (keys.empty() ? "{" : ",") + page::jsonString(name) + ":" + page::jsonString(bytes);
+    };
+    for (int number = 1; number <= 10; ++number)
+        add("F" + std::to_string(number), sentFor("kf" + std::to_string(number)));
+    add("Enter", "\r");
+    add("Esc", "\x1b");
+    // Break has no character of its own: Ctrl+\, which the program takes as Ctrl+Break.
+    add("Break", "\x1c");
+    return keys + "}";
 }
 
 }  // namespace hr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "terminal/terminal_capabilities.h"
@@ -14,5 +15,9 @@ TerminalCapabilities xtermJsCapabilities();
 
 // The sequences xterm.js sends for the keys the program reads.
 std::vector<detail::KeySequence> xtermJsKeys();
+
+// What the page's touch keys type, from the same table: a JSON object of
+// "F1".."F10", "Enter", "Esc" and "Break" with the bytes of each.
+std::string touchKeys();
 
 }  // namespace hr

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the folders of src/ against the layout: each folder includes only
 from the folders below it, no two folders include each other round a circle,
-and no folder holds most of the code.
+no folder holds most of the code, and each folder's CMakeLists.txt builds the
+folder's own sources, never another's.
 
     check_includes.py SRC_DIR [--graph]
 
@@ -22,33 +23,50 @@ ALLOWED = {
     "shell": {"common", "devices", "console"},
     "calculators": {"common", "devices", "console", "shell"},
     "reports": {"common", "devices", "console", "shell"},
-    "terminal": {"common", "devices", "host", "text"},
+    # The terminal protocol any host speaks, free of the OS.
+    "terminal": {"devices", "text"},
+    # The POSIX terminal.
+    "tty": {"common", "devices", "host", "text", "terminal"},
+    # The line printer's sheets and the port that delivers whole forms.
+    "paper": {"devices", "text"},
     "printer": {"common", "devices", "host", "text", "printer/modules"},
     "printer/modules": {"devices"},
-    "printer/modules/pages": {"devices", "text"},
-    "printer/modules/cups": {"devices", "text", "printer/modules", "printer/modules/pages"},
-    "printer/modules/pdf": {"devices", "text", "printer/modules", "printer/modules/pages"},
-    # The web host: the page's terminal, drawn and read as the real one, and its entry point.
-    "web": {"common", "devices", "text", "shell", "terminal", "host", "printer/modules/pages", ""},
+    "printer/modules/drawing": {"devices", "text", "paper"},
+    "printer/modules/cups": {"devices", "text", "paper", "printer/modules", "printer/modules/drawing"},
+    "printer/modules/pdf": {"devices", "text", "paper", "printer/modules", "printer/modules/drawing"},
+    # The web host and its entry point.
+    "web": {"common", "devices", "text", "shell", "terminal", "host", "paper", ""},
     # The entry point and the menu table put the program together.
-    "": {"common", "devices", "host", "text", "console", "shell", "calculators", "reports", "terminal",
+    "": {"common", "devices", "host", "text", "console", "shell", "calculators", "reports", "terminal", "tty",
          "printer"},
 }
 # Of the modules, the program itself sees only the entry point's contract.
 ONLY_FROM = {
     ("printer", "printer/modules"): {"printer/modules/module_abi.h"},
-    # The web host shares the terminal's screen writer and key decoder, never its tty.
-    ("web", "terminal"): {"terminal/screen_writer.h", "terminal/key_decoder.h", "terminal/terminal_capabilities.h",
-                          "terminal/terminal_keys.h", "terminal/held_keys.h"},
-    ("web", "host"): {"host/system_clock.h"},
-    # The browser's printer turns forms into sheets as the PDF port does, never drawing them.
-    ("web", "printer/modules/pages"): {"printer/modules/pages/printed_pages.h",
-                                       "printer/modules/pages/form_collection.h"},
-    ("web", ""): {"main_menu_table.h"},
 }
 LARGEST_SHARE = 0.30
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+# A source named in a CMakeLists.txt.
+SOURCE = re.compile(r'[^\s()"]+\.(?:cpp|cc|c)\b')
+
+
+def build_list_faults(src: Path) -> list[str]:
+    """Each folder builds its own files: its CMakeLists.txt names no source
+    outside the folder, and every source of the folder is named there."""
+    faults = []
+    for lists in sorted(src.rglob("CMakeLists.txt")):
+        folder = lists.parent
+        text = re.sub(r"#.*", "", lists.read_text(encoding="utf-8"))
+        named = set()
+        for source in SOURCE.findall(text):
+            if "/" in source or "$" in source or not (folder / source).is_file():
+                faults.append(f"{lists.relative_to(src)}: builds {source}, which is not a file of its own folder")
+            named.add(source)
+        for source in sorted(folder.glob("*.cpp")):
+            if source.name not in named:
+                faults.append(f"{source.relative_to(src)}: named by no CMakeLists.txt of its folder")
+    return faults
 
 
 def folder_of(path: str) -> str:
@@ -60,7 +78,7 @@ def main() -> int:
     graph = "--graph" in sys.argv
     edges: dict[tuple[str, str], list[str]] = {}
     lines: dict[str, int] = {}
-    faults = []
+    faults = build_list_faults(src)
     for file in sorted(src.rglob("*")):
         if file.suffix not in (".h", ".cpp", ".in") or not file.is_file():
             continue

@@ -54,13 +54,14 @@
   const restartButton = document.getElementById("restart");
   const keyButtons = Array.from(document.querySelectorAll("#keys button"));
 
-  // What the keys send, as xterm.js sends them (cursor keys in normal mode).
-  const sequences = {
-    F1: "\x1bOP", F2: "\x1bOQ", F3: "\x1bOR", F4: "\x1bOS", F5: "\x1b[15~", F6: "\x1b[17~", F7: "\x1b[18~",
-    F8: "\x1b[19~", F9: "\x1b[20~", F10: "\x1b[21~", Enter: "\r", Esc: "\x1b",
-  };
-  // Break has no character: it comes to the program as Ctrl+\, which it takes as Ctrl+Break.
-  const breakSequence = "\x1c";
+  // What the touch keys and Pause/Break type, by key name, as the program reads them: it says so as
+  // it starts. What is pressed before that is kept by name until then.
+  let sequences = null;
+  const pressedEarly = [];
+  function press(key) {
+    if (sequences) type(sequences[key]);
+    else pressedEarly.push(key);
+  }
 
   const state = {
     running: true,       // a run is under way
@@ -94,7 +95,7 @@
     }
     if (event.key === "Pause" || event.key === "Cancel") {
       event.preventDefault();
-      type(breakSequence);
+      press("Break");
       return false;
     }
     // With a selection, Ctrl+C copies it (the browser's copy, which xterm.js fills); else it is Break.
@@ -109,22 +110,18 @@
     button.addEventListener("pointerdown", (event) => event.preventDefault());
     button.addEventListener("mousedown", (event) => event.preventDefault());
     button.addEventListener("click", () => {
-      type(sequences[button.dataset.key]);
+      press(button.dataset.key);
       term.focus();
     });
   }
 
-  // The touch keys carry the labels of the key line (row 25) when it shows.
-  function labelKeys() {
-    const line = term.buffer.active.getLine(24);
-    const text = line ? line.translateToString(false) : "";
-    for (let key = 1; key <= 10; ++key) {
-      const field = text.slice((key - 1) * 8, key * 8);
-      const shown = field.startsWith(String(key % 10)) ? field.slice(1).trim() : "";
-      const button = keyButtons[key - 1];
-      const label = shown ? `F${key} ${shown}` : `F${key}`;
+  // The touch keys carry the labels of the key line, as the program tells them.
+  function showKeyLabels(labels) {
+    labels.forEach((shown, i) => {
+      const button = keyButtons[i];
+      const label = shown ? `F${i + 1} ${shown}` : `F${i + 1}`;
       if (button.textContent !== label) button.textContent = label;
-    }
+    });
   }
 
   // xterm.js keeps the blink attribute but does not draw it: a cover in the
@@ -250,10 +247,7 @@
       ++state.pendingWrites;
       term.write(bytes, () => {
         --state.pendingWrites;
-        if (state.pendingWrites === 0) {
-          labelKeys();
-          coverBlinkingCells();
-        }
+        if (state.pendingWrites === 0) coverBlinkingCells();
       });
     },
     takeTyped(most) {
@@ -272,11 +266,17 @@
       return new Promise((resolve) => { wakeRestart = resolve; });
     },
     errorTone,
+    describeKeys(keys) {
+      sequences = keys;
+      for (const key of pressedEarly.splice(0)) type(sequences[key]);
+    },
+    showKeyLabels,
     showBorder(colour) {
       border.style.backgroundColor = pcColours[colour & 15];
     },
     ended,
-    showPrintedForm: (sheets, title, fileName) => HearthPrintView.show(sheets, title, fileName).then(() => term.focus()),
+    showPrintedForm: (sheets, title, fileName, papers) =>
+      HearthPrintView.show(sheets, title, fileName, papers).then(() => term.focus()),
   };
 
   term.open(screen);

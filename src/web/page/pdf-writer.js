@@ -1,15 +1,10 @@
 // A PDF of a form's sheets, made in the page: each sheet a page, 80 columns
-// and 66 lines at 10 and 6 to the inch, scaled down only as far as a
-// quarter-inch margin needs and centred, as the program's PDF files are. The
-// glyphs are the screen font's (its code page 437 subset, embedded whole), the
-// text selectable and searchable through its Unicode map.
+// and 66 lines at 10 and 6 to the inch, placed on the paper where the program
+// places it. The glyphs are the screen font's (its code page 437 subset,
+// embedded whole), the text selectable and searchable through its Unicode map.
 "use strict";
 
 (function () {
-  const formWidth = 576;
-  const formHeight = 792;
-  const margin = 18;
-
   // What the PDF needs of a TrueType font: glyph numbers, the cell's advance, its extents.
   function readFont(buffer) {
     const data = new DataView(buffer);
@@ -79,16 +74,16 @@
   }
 
   // The page's text: each run of glyphs at its own column, twice as wide where wide.
-  function pageContent(lines, place, font, used) {
-    const size = place.cellWidth / (font.advance / font.unitsPerEm);
+  function pageContent(lines, paper, font, used) {
+    const size = paper.cellWidth / (font.advance / font.unitsPerEm);
     const ascent = font.ascent / font.unitsPerEm * size;
     const descent = -font.descent / font.unitsPerEm * size;
     // The font's height centred on the line.
-    const baseline = (place.lineHeight - ascent - descent) / 2 + ascent;
+    const baseline = (paper.lineHeight - ascent - descent) / 2 + ascent;
     let out = `BT /F1 ${number(size)} Tf\n`;
     let scaling = 100;
     lines.forEach((runs, row) => {
-      const y = place.pageHeight - (place.top + row * place.lineHeight + baseline);
+      const y = paper.height - (paper.top + row * paper.lineHeight + baseline);
       for (const run of runs) {
         const first = run.glyphs.findIndex((g) => g !== " ");
         if (first < 0) continue;
@@ -101,7 +96,7 @@
           used.set(glyph, code);
           glyphs += hex4(glyph);
         }
-        const x = place.left + (run.column + first * width) * place.cellWidth;
+        const x = paper.left + (run.column + first * width) * paper.cellWidth;
         out += `1 0 0 1 ${number(x)} ${number(y)} Tm <${glyphs}> Tj\n`;
       }
     });
@@ -123,31 +118,18 @@
     return out + "endcmap CMapName currentdict /CMap defineresource pop end end\n";
   }
 
-  function placeForm(paper) {
-    const roomWidth = paper.width - 2 * margin;
-    const roomHeight = paper.height - 2 * margin;
-    const scale = Math.min(1, roomWidth / formWidth, roomHeight / formHeight);
-    return {
-      pageHeight: paper.height,
-      left: margin + (roomWidth - formWidth * scale) / 2,
-      top: margin + (roomHeight - formHeight * scale) / 2,
-      cellWidth: formWidth * scale / 80,
-      lineHeight: formHeight * scale / 66,
-    };
-  }
-
   function pdfDate(when) {
     const two = (n) => String(n).padStart(2, "0");
     return `D:${when.getFullYear()}${two(when.getMonth() + 1)}${two(when.getDate())}` +
       `${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}`;
   }
 
-  // sheets: lines of runs as the print view holds them; paper in points; fontFile a TrueType font.
+  // sheets: lines of runs as the print view holds them; paper its size and the form's place on
+  // it in points (left, top, cellWidth, lineHeight); fontFile a TrueType font.
   async function make(sheets, title, paper, fontFile) {
     const font = readFont(fontFile);
-    const place = placeForm(paper);
     const used = new Map([[font.glyphs.get(0x20) || 0, 0x20]]);
-    const contents = sheets.map((lines) => pageContent(lines, place, font, used));
+    const contents = sheets.map((lines) => pageContent(lines, paper, font, used));
 
     const objects = [];  // each an array of parts: strings and bytes
     const add = (...parts) => objects.push(parts) && objects.length;

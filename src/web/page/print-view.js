@@ -48,18 +48,12 @@
     return `<div class="sheet"><div class="form">${lines.map((l) => `<div>${lineHtml(l)}</div>`).join("")}</div></div>`;
   }
 
-  // The paper of the saved PDF: letter where it is the custom, else A4, in points.
+  // The paper of the saved PDF, of the two the program placed the form on: letter where it is
+  // the custom, else A4.
   const letterRegions = ["US", "CA", "MX", "PH", "CL", "CO", "VE", "PR", "GT", "CR", "PA", "SV", "DO", "NI"];
-  function paper() {
+  function paperOf(papers) {
     const region = (navigator.language || "").split("-")[1] || "";
-    return letterRegions.includes(region.toUpperCase()) ? { width: 612, height: 792 } : { width: 595.28, height: 841.89 };
-  }
-
-  // The form's file name, by what it is and the minute it was printed.
-  function fileName(stem, when) {
-    const two = (n) => String(n).padStart(2, "0");
-    return `${stem}-${when.getFullYear()}-${two(when.getMonth() + 1)}-${two(when.getDate())}-` +
-      `${two(when.getHours())}${two(when.getMinutes())}.pdf`;
+    return letterRegions.includes(region.toUpperCase()) ? papers.letter : papers.a4;
   }
 
   let font = null;
@@ -75,7 +69,7 @@
   let current = null;  // the form shown: its sheets, title, name and the call to go on
   async function download() {
     const form = current;
-    const bytes = await HearthPdf.make(form.sheets, form.title, paper(), await pdfFont());
+    const bytes = await HearthPdf.make(form.sheets, form.title, paperOf(form.papers), await pdfFont());
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([bytes], { type: "application/pdf" }));
     link.download = form.fileName;
@@ -108,11 +102,11 @@
   });
 
   window.HearthPrintView = {
-    // Until the user closes the view.
-    show(text, title, stem) {
+    // Until the user closes the view. The program names the form's file and places it on each paper.
+    show(text, title, fileName, papers) {
       return new Promise((resolve) => {
         const sheets = parseSheets(text);
-        current = { sheets, title, fileName: fileName(stem, new Date()), done: resolve };
+        current = { sheets, title, fileName, papers, done: resolve };
         titleText.textContent = `${title}: ${sheets.length} ${sheets.length === 1 ? "sheet" : "sheets"}`;
         sheetsArea.innerHTML = sheets.map(sheetHtml).join("");
         // The title is what the print dialog offers as the saved PDF's name.

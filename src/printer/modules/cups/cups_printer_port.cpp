@@ -11,13 +11,12 @@
 
 #include <cups/cups.h>
 
+#include "paper/form_placement.h"
+#include "paper/printed_pages.h"
 #include "printer/modules/cups/spooler_connection.h"
 #include "printer/modules/cups/spooler_text.h"
-#include "printer/modules/pages/form_collection.h"
-#include "printer/modules/pages/form_placement.h"
-#include "printer/modules/pages/monospace_fonts.h"
-#include "printer/modules/pages/pdf_form_writer.h"
-#include "printer/modules/pages/printed_pages.h"
+#include "printer/modules/drawing/monospace_fonts.h"
+#include "printer/modules/drawing/pdf_form_writer.h"
 
 namespace hr {
 
@@ -33,17 +32,12 @@ constexpr const char* textFormat = "text/plain;charset=utf-8";
 // A queue that tells no margins of its own gets a quarter inch.
 constexpr double defaultMargin = 18;
 
-constexpr PortStatus okStatus{};
-constexpr PortStatus timeoutStatus{.timeout = true, .ioError = false, .paperOut = false};
-constexpr PortStatus faultStatus{.timeout = false, .ioError = true, .paperOut = false};
-constexpr PortStatus paperOutStatus{.timeout = false, .ioError = true, .paperOut = true};
-
 struct IppDeleter {
     void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
 using IppMessage = std::unique_ptr<ipp_t, IppDeleter>;
 
-bool failed(ipp_status_t status) { return status < IPP_STATUS_OK || status > IPP_STATUS_OK_EVENTS_COMPLETE; }
+bool isFailure(ipp_status_t status) { return status < IPP_STATUS_OK || status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 
 // A spooler that is away, busy or turning jobs down is one that does not
 // answer for now; any other refusal means the job cannot be written.
@@ -52,7 +46,7 @@ PortStatus refusal(http_t* http, ipp_status_t status) {
         case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
         case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
         case IPP_STATUS_ERROR_BUSY:
-        case IPP_STATUS_ERROR_TEMPORARY: return timeoutStatus;
+        case IPP_STATUS_ERROR_TEMPORARY: return deviceTimeout;
         default: break;
     }
     switch (http ? httpError(http) : 0) {
@@ -61,8 +55,8 @@ PortStatus refusal(http_t* http, ipp_status_t status) {
         case ECONNRESET:
         case EPIPE:
         case ENETUNREACH:
-        case EHOSTUNREACH: return timeoutStatus;
-        default: return faultStatus;
+        case EHOSTUNREACH: return deviceTimeout;
+        default: return deviceFault;
     }
 }
 
@@ -89,7 +83,7 @@ ipp_t* collectionIn(ipp_t* message, const char* name) {
 
 // The queue's default paper, from its media collection (sizes and margins in
 // hundredths of a millimetre) or else from its media name.
-std::optional<pages::Paper> queuePaper(ipp_t* response) {
+std::optional<paper::Paper> queuePaper(ipp_t* response) {
     const auto points = [](int hundredthsOfMm) { return hundredthsOfMm * 72.0 / 2540.0; };
     ipp_t* media = collectionIn(response, "media-col-default");
     ipp_t* size = collectionIn(media, "media-size");
@@ -108,7 +102,7 @@ std::optional<pages::Paper> queuePaper(ipp_t* response) {
         const std::optional<int> value = integerIn(media, name);
         return value ? points(std::max(*value, 0)) : defaultMargin;
     };
-    return pages::Paper{points(*width),
+    return paper::Paper{points(*width),
                         points(*height),
                         margin("media-left-margin"),
                         margin("media-right-margin"),
@@ -118,7 +112,7 @@ std::optional<pages::Paper> queuePaper(ipp_t* response) {
 
 struct QueueReport {
     PortStatus status;
-    std::optional<pages::Paper> paper;
+    std::optional<paper::Paper> paper;
 };
 
 // What the queue's own state says about printing now, and its paper.
@@ -130,7 +124,7 @@ QueueReport queueState(http_t* http, const char* printerUri) {
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(std::size(wanted)), nullptr, wanted);
     const IppMessage response(cupsDoRequest(http, request, "/"));
-    if (!response || failed(ippGetStatusCode(response.get()))) return {refusal(http, cupsLastError()), {}};
+    if (!response || isFailure(ippGetStatusCode(response.get()))) return {refusal(http, cupsLastError()), {}};
 
     bool unreachable = false;
     if (ipp_attribute_t* reasons = ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)) {
@@ -139,7 +133,7 @@ QueueReport queueState(http_t* http, const char* printerUri) {
             if (!text) continue;
             const auto [reason, severity] = splitReason(text);
             if ((reason == "media-empty" || reason == "media-needed") && (severity.empty() || severity == "-error")) {
-                return {paperOutStatus, {}};
+                return {outOfPaper, {}};
             }
             if (reason == "offline" || reason == "paused" || reason == "shutdown" || reason == "timed-out") {
                 unreachable = true;
@@ -152,7 +146,7 @@ QueueReport queueState(http_t* http, const char* printerUri) {
     if (ipp_attribute_t* accepting = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
         if (!ippGetBoolean(accepting, 0)) unreachable = true;
     }
-    return {unreachable ? timeoutStatus : okStatus, queuePaper(response.get())};
+    return {unreachable ? deviceTimeout : PortStatus{}, queuePaper(response.get())};
 }
 
 // A number for the text filter, rounded the way that keeps 80 columns and 66 lines in.
@@ -176,19 +170,19 @@ struct JobOptions {
 // For the text filter: 10 characters and 6 lines per inch, the form centred on
 // the queue's paper within its margins, scaled down only where the paper has
 // no room for it.
-void addTextLayout(JobOptions& options, const std::optional<pages::Paper>& paper) {
+void addTextLayout(JobOptions& options, const std::optional<paper::Paper>& paper) {
     if (!paper) {
         options.add("cpi", "10");
         options.add("lpi", "6");
         return;
     }
-    const pages::FormPlacement form = pages::placeForm(*paper);
+    const paper::FormPlacement form = paper::placeForm(*paper);
     options.add("cpi", decimal(10 / form.scale, true));
     options.add("lpi", decimal(6 / form.scale, true));
     options.add("page-left", decimal(form.left, false));
-    options.add("page-right", decimal(paper->width - form.left - pages::formWidth * form.scale, false));
+    options.add("page-right", decimal(paper->width - form.left - paper::formWidth * form.scale, false));
     options.add("page-top", decimal(form.top, false));
-    options.add("page-bottom", decimal(paper->height - form.top - pages::formHeight * form.scale, false));
+    options.add("page-bottom", decimal(paper->height - form.top - paper::formHeight * form.scale, false));
 }
 
 using QueueUri = std::array<char, HTTP_MAX_URI>;
@@ -264,7 +258,7 @@ void CupsPrinterPort::lookUp(const std::optional<std::string>& queue) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri(name).data());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
     const IppMessage response(cupsDoRequest(http.get(), request, "/"));
-    if (!response || failed(ippGetStatusCode(response.get()))) return notFound();
+    if (!response || isFailure(ippGetStatusCode(response.get()))) return notFound();
     ipp_attribute_t* printerName = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME);
     const char* text = printerName ? ippGetString(printerName, 0, nullptr) : nullptr;
     queue_ = text ? text : name;
@@ -274,52 +268,39 @@ CupsPrinterPort::~CupsPrinterPort() = default;
 
 // The form drawn as the PDF files draw it, on the queue's paper; plain text
 // where it cannot be drawn.
-CupsPrinterPort::Document CupsPrinterPort::document(const std::vector<pages::Page>& sheets,
-                                                    const std::optional<pages::Paper>& paper,
+CupsPrinterPort::Document CupsPrinterPort::document(const std::vector<paper::Page>& sheets,
+                                                    const std::optional<paper::Paper>& paper,
                                                     const std::string& title) {
-    if (!fonts_) fonts_ = std::make_unique<pages::MonospaceFonts>();
+    if (!fonts_) fonts_ = std::make_unique<paper::MonospaceFonts>();
     const char* missing = !fonts_->found() ? "no monospace font was found"
                           : !paper         ? "the queue tells no paper size"
                                            : nullptr;
     if (!missing) {
         Document pdf{{}, true};
-        const pages::PdfBytes append = [&pdf](std::span<const unsigned char> bytes) {
+        const paper::PdfBytes append = [&pdf](std::span<const unsigned char> bytes) {
             pdf.bytes.append(bytes.begin(), bytes.end());
             return 0;
         };
-        if (pages::writePdfForm(append, sheets, *paper, *fonts_, title) == 0) return pdf;
+        if (paper::writePdfForm(append, sheets, *paper, *fonts_, title) == 0) return pdf;
         missing = "a form could not be drawn";
     }
     if (notice_.empty()) {
         notice_ = std::string("the spooler got forms as plain text, without double width: ") + missing;
     }
-    return {pages::spoolerText(sheets), false};
+    return {paper::spoolerText(sheets), false};
 }
 
-PortResult CupsPrinterPort::send(std::span<const std::uint8_t> bytes) {
-    if (queue_.empty()) return {0, faultStatus};
-    return pages::collectForms(pending_, bytes, [this] { return submit(); });
-}
-
-void CupsPrinterPort::finish() {
-    if (!queue_.empty()) (void)submit();
-    pending_.clear();
-}
-
-PortStatus CupsPrinterPort::submit() {
+paper::SheetPort::Delivery CupsPrinterPort::deliver(const std::vector<paper::Page>& sheets, FormName name) {
     deadline_ = std::chrono::steady_clock::now() + wait_;
     interruption_ = nullptr;
-    const PortStatus outcome = exchange();
-    if (interruption_) {
-        // The program is ending: the form is not tried again on the way out.
-        pending_.clear();
-        std::rethrow_exception(std::exchange(interruption_, nullptr));
-    }
+    Delivery outcome = exchange(sheets, std::string(name.title));
+    // The program is ending: the form is dropped, not tried again on the way out.
+    if (interruption_) std::rethrow_exception(std::exchange(interruption_, nullptr));
     return outcome;
 }
 
 // Called by the library each time a slice of waiting has passed: 1 to wait on.
-// Nothing may be thrown through the library, so the watch's word is kept for submit().
+// Nothing may be thrown through the library, so the watch's word is kept for deliver().
 int CupsPrinterPort::keepWaiting() {
     if (interruption_ || std::chrono::steady_clock::now() >= deadline_) return 0;
     if (watch_ == nullptr) return 1;
@@ -332,17 +313,13 @@ int CupsPrinterPort::keepWaiting() {
     return 1;
 }
 
-PortStatus CupsPrinterPort::exchange() {
-    const std::vector<pages::Page> sheets = pages::printedPages(pending_);
-    if (sheets.empty()) return okStatus;
-    const std::optional<FormKind> kind = std::exchange(kind_, std::nullopt);
-    const std::string title(formName(kind).title);
+paper::SheetPort::Delivery CupsPrinterPort::exchange(const std::vector<paper::Page>& sheets, const std::string& title) {
     const char* name = queue_.c_str();
     const Connection http = connectWithin(deadline_, this);
-    if (!http) return timeoutStatus;
+    if (!http) return failed(deviceTimeout);
 
     const QueueReport queue = queueState(http.get(), queueUri(queue_).data());
-    if (queue.status.timeout || queue.status.ioError) return queue.status;
+    if (queue.status.stopped()) return failed(queue.status);
 
     const Document form = document(sheets, queue.paper, title);
     JobOptions options;
@@ -353,24 +330,23 @@ PortStatus CupsPrinterPort::exchange() {
         addTextLayout(options, queue.paper);
     }
     const int jobId = cupsCreateJob(http.get(), name, title.c_str(), options.count, options.list);
-    if (jobId <= 0) return refusal(http.get(), cupsLastError());
+    if (jobId <= 0) return failed(refusal(http.get(), cupsLastError()));
 
-    PortStatus outcome = okStatus;
+    PortStatus outcome;
     if (cupsStartDocument(http.get(), name, jobId, title.c_str(), form.drawn ? pdfFormat : textFormat, 1) !=
         HTTP_STATUS_CONTINUE) {
         outcome = refusal(http.get(), cupsLastError());
     } else {
         const http_status_t written = cupsWriteRequestData(http.get(), form.bytes.data(), form.bytes.size());
         const ipp_status_t finished = cupsFinishDocument(http.get(), name);
-        if (written != HTTP_STATUS_CONTINUE || failed(finished)) outcome = refusal(http.get(), finished);
+        if (written != HTTP_STATUS_CONTINUE || isFailure(finished)) outcome = refusal(http.get(), finished);
     }
     // Half a form must not come out later on its own.
-    if (outcome.timeout || outcome.ioError) {
+    if (outcome.stopped()) {
         (void)cupsCancelJob2(http.get(), name, jobId, 0);
-        return outcome;
+        return failed(outcome);
     }
-    printed_.push_back({kind, "queue " + queue_ + ", job " + std::to_string(jobId)});
-    return outcome;
+    return deliveredTo("queue " + queue_ + ", job " + std::to_string(jobId));
 }
 
 }  // namespace hr

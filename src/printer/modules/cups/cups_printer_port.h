@@ -9,26 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "devices/printer_port.h"
 #include "devices/wait_watch.h"
-#include "printer/modules/pages/form_placement.h"
-#include "printer/modules/pages/printed_pages.h"
+#include "paper/form_placement.h"
+#include "paper/printed_pages.h"
+#include "paper/sheet_port.h"
 
-namespace hr::pages {
+namespace hr::paper {
 class MonospaceFonts;
 }
 
 namespace hr {
 
 // A queue of the print spooler (CUPS). Each printed form becomes one job,
-// submitted once the form-feed line that closes it is in; the status of that
-// last byte is the job's. The job is the form as a line printer would print
-// it, drawn as a PDF by the same page code as the PDF files: the sheets it
-// would put out and nothing after, so closing form feeds make no blank sheet
-// and a reset prints nothing; double width and the glyphs of codes above 127
-// as code page 437 shows them; 10 characters and 6 lines per inch, the form
-// centred on the queue's paper within its margins. The job is named by what
-// the form is. Bytes that make no sheet make no job. Where the form cannot
+// its sheets drawn as a PDF by the same page code as the PDF files: double
+// width and the glyphs of codes above 127 as code page 437 shows them; 10
+// characters and 6 lines per inch, the form centred on the queue's paper
+// within its margins. The job is named by what the form is. Where the form cannot
 // be drawn (no monospace font, the queue tells no paper) it goes as plain
 // text in UTF-8 laid out by the spooler's text filter, and the port says so
 // when the program ends.
@@ -45,7 +41,7 @@ namespace hr {
 // A job's whole exchange with the spooler takes at most `wait`; while the
 // port waits for an answer, the watch is asked a few times a second whether
 // to give up (a signal, a break typed), and what it throws ends the send.
-class CupsPrinterPort : public PrinterPort {
+class CupsPrinterPort : public paper::SheetPort {
 public:
     static constexpr std::chrono::milliseconds defaultWait{30'000};
 
@@ -55,21 +51,17 @@ public:
     ~CupsPrinterPort() override;
 
     bool available() const override { return !queue_.empty(); }
-    PortResult send(std::span<const std::uint8_t> bytes) override;
-    // Submits a form left unfinished; must be called before the program ends.
-    void finish() override;
+    // finish() submits a form left unfinished; it must be called before the program ends.
     std::string unavailableReason() const override { return reason_; }
-    void formStarts(FormKind kind) override { kind_ = kind; }
-    std::vector<PrintedForm> printedForms() const override { return printed_; }
     std::string closingNotice() const override { return notice_; }
 
 private:
     friend int keepWaitingFor(void* port);
     void lookUp(const std::optional<std::string>& queue);
     struct Document;
-    PortStatus submit();
-    PortStatus exchange();
-    Document document(const std::vector<pages::Page>& sheets, const std::optional<pages::Paper>& paper,
+    Delivery deliver(const std::vector<paper::Page>& sheets, FormName name) override;
+    Delivery exchange(const std::vector<paper::Page>& sheets, const std::string& title);
+    Document document(const std::vector<paper::Page>& sheets, const std::optional<paper::Paper>& paper,
                       const std::string& title);
     int keepWaiting();
 
@@ -77,10 +69,7 @@ private:
     std::string reason_;
     std::chrono::milliseconds wait_;
     WaitWatch* watch_;
-    std::vector<std::uint8_t> pending_;
-    std::optional<FormKind> kind_;  // of the form being collected
-    std::vector<PrintedForm> printed_;
-    std::unique_ptr<pages::MonospaceFonts> fonts_;  // looked for at the first form
+    std::unique_ptr<paper::MonospaceFonts> fonts_;  // looked for at the first form
     std::string notice_;
     std::chrono::steady_clock::time_point deadline_;  // of the job under way
     std::exception_ptr interruption_;                 // what the watch threw during it

@@ -2,7 +2,7 @@
 
 #include "text/utf8.h"
 
-namespace hr::pages {
+namespace hr::paper {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::string spoolerText(const std::vector<Page>& pages) {
     return text;
 }
 
-}  // namespace hr::pages
+}  // namespace hr::paper

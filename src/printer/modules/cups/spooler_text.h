@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "printer/modules/pages/printed_pages.h"
+#include "paper/printed_pages.h"
 
-namespace hr::pages {
+namespace hr::paper {
 
 // The sheets as a plain-text job in UTF-8 for the spooler's text filter: each
 // line without its trailing blanks, a form feed between sheets and none after
@@ -13,4 +13,4 @@ namespace hr::pages {
 // no double width: a wide glyph is written once.
 std::string spoolerText(const std::vector<Page>& pages);
 
-}  // namespace hr::pages
+}  // namespace hr::paper

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -69,14 +68,9 @@ FormFile::~FormFile() {
     ::close(fd_);
 }
 
-int FormFile::publish(std::string_view form, std::string& path) {
+int FormFile::publish(std::string_view stem, std::string& path) {
     if (::fsync(fd_) != 0) return errno;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char moment[32];
-    std::strftime(moment, sizeof moment, "%Y-%m-%d-%H%M", &local);
-    const std::string name = directory_ + "/" + std::string(form) + "-" + moment;
+    const std::string name = directory_ + "/" + std::string(stem);
     for (int sequence = 1; sequence < 10000; ++sequence) {
         path = name + (sequence == 1 ? "" : "-" + std::to_string(sequence)) + ".pdf";
         const int err = renameWithoutReplacing(temporary_, path);

@@ -20,10 +20,10 @@ public:
     ~FormFile();
 
     int fd() const { return fd_; }
-    // Syncs the file and gives it the form's name for this minute, with "-2",
-    // "-3" and so on past a name that is taken, never replacing a file. 0 or
-    // the errno of the failure; `path` is then the file's.
-    int publish(std::string_view form, std::string& path);
+    // Syncs the file and gives it the name stem + ".pdf", with "-2", "-3" and
+    // so on after the stem past a name that is taken, never replacing a file.
+    // 0 or the errno of the failure; `path` is then the file's.
+    int publish(std::string_view stem, std::string& path);
 
 private:
     std::string directory_;

@@ -11,23 +11,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "printer/modules/pages/form_collection.h"
-#include "printer/modules/pages/monospace_fonts.h"
-#include "printer/modules/pages/pdf_form_writer.h"
-#include "printer/modules/pages/printed_pages.h"
+#include "paper/form_file_stem.h"
+#include "paper/printed_pages.h"
+#include "printer/modules/drawing/monospace_fonts.h"
+#include "printer/modules/drawing/pdf_form_writer.h"
 #include "printer/modules/pdf/form_file.h"
 #include "printer/modules/pdf/system_paper.h"
 
 namespace hr {
 
 namespace {
-
-constexpr PortStatus faultStatus{.timeout = false, .ioError = true, .paperOut = false};
-
-PortStatus writeFailure(int err) {
-    // A full disk is the file's way of running out of paper.
-    return {.timeout = false, .ioError = true, .paperOut = err == ENOSPC || err == EDQUOT};
-}
 
 bool writableDirectory(const std::string& path) {
     struct stat info {};
@@ -87,7 +80,7 @@ PdfPrinterPort::PdfPrinterPort(std::string directory, bool makeDirectory)
       makeDirectory_(makeDirectory),
       reason_(makeDirectory_ ? whyNotMade(directory_) : whyNotUsable(directory_)) {
     if (reason_.empty()) {
-        fonts_ = std::make_unique<pages::MonospaceFonts>();
+        fonts_ = std::make_unique<paper::MonospaceFonts>();
         if (!fonts_->found()) reason_ = "no monospace font";
     }
     available_ = reason_.empty();
@@ -96,33 +89,18 @@ PdfPrinterPort::PdfPrinterPort(std::string directory, bool makeDirectory)
 
 PdfPrinterPort::~PdfPrinterPort() = default;
 
-PortResult PdfPrinterPort::send(std::span<const std::uint8_t> bytes) {
-    if (!available_) return {0, faultStatus};
-    return pages::collectForms(pending_, bytes, [this] { return writeForm(); });
-}
-
-void PdfPrinterPort::finish() {
-    if (available_) (void)writeForm();
-    pending_.clear();
-}
-
-PortStatus PdfPrinterPort::writeForm() {
-    const std::vector<pages::Page> sheets = pages::printedPages(pending_);
-    if (sheets.empty()) return {};
-    if (!paper_) paper_ = pages::systemPaper();
+paper::SheetPort::Delivery PdfPrinterPort::deliver(const std::vector<paper::Page>& sheets, FormName name) {
+    if (!paper_) paper_ = paper::systemPaper();
     if (makeDirectory_) {
-        if (const int err = makeDirectories(directory_); err != 0) return writeFailure(err);
+        if (const int err = makeDirectories(directory_); err != 0) return failed(fileWriteFailure(err));
     }
-    const std::optional<FormKind> kind = std::exchange(kind_, std::nullopt);
-    const FormName name = formName(kind);
     FormFile file(directory_);
-    if (file.fd() < 0) return writeFailure(errno);
-    int err = pages::writePdfForm(file.fd(), sheets, *paper_, *fonts_, std::string(name.title));
+    if (file.fd() < 0) return failed(fileWriteFailure(errno));
+    int err = paper::writePdfForm(file.fd(), sheets, *paper_, *fonts_, std::string(name.title));
     std::string path;
-    if (err == 0) err = file.publish(name.file, path);
-    if (err != 0) return writeFailure(err);
-    printed_.push_back({kind, path});
-    return {};
+    if (err == 0) err = file.publish(paper::formFileStem(name.file, std::time(nullptr)), path);
+    if (err != 0) return failed(fileWriteFailure(err));
+    return deliveredTo(path);
 }
 
 }  // namespace hr

@@ -4,22 +4,14 @@
 
 #include <paper.h>
 
-namespace hr::pages {
-
-namespace {
-
-constexpr double margin = 18;
-constexpr double letterWidth = 612;
-constexpr double letterHeight = 792;
-
-}  // namespace
+namespace hr::paper {
 
 Paper systemPaper() {
     paperinit();
     char* name = systempapername();
     const struct paper* known = name ? paperinfo(name) : nullptr;
     if (!known) known = paperinfo(defaultpapername());
-    Paper sheet{letterWidth, letterHeight, margin, margin, margin, margin};
+    Paper sheet = letterPaper;
     if (known) {
         sheet.width = paperpswidth(known);
         sheet.height = paperpsheight(known);
@@ -29,4 +21,4 @@ Paper systemPaper() {
     return sheet;
 }
 
-}  // namespace hr::pages
+}  // namespace hr::paper

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "printer/modules/pages/form_placement.h"
-#include "printer/modules/pages/monospace_fonts.h"
-#include "printer/modules/pages/printed_pages.h"
+#include "paper/form_placement.h"
+#include "paper/printed_pages.h"
+#include "printer/modules/drawing/monospace_fonts.h"
 
-namespace hr::pages {
+namespace hr::paper {
 
 // Takes the next bytes of a PDF as they are made; gives 0, or an errno that ends the writing.
 using PdfBytes = std::function<int(std::span<const unsigned char>)>;
@@ -25,4 +25,4 @@ int writePdfForm(const PdfBytes& out, const std::vector<Page>& sheets, const Pap
 int writePdfForm(int fd, const std::vector<Page>& sheets, const Paper& paper, MonospaceFonts& fonts,
                  const std::string& title);
 
-}  // namespace hr::pages
+}  // namespace hr::paper

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace hr::pages {
+namespace hr::paper {
 
 // A sheet of paper in points (1/72 inch), with the margins its printer cannot print on.
 struct Paper {
@@ -11,6 +11,11 @@ struct Paper {
     double topMargin = 0;
     double bottomMargin = 0;
 };
+
+// The quarter inch all round that printers commonly cannot print on.
+inline constexpr double commonMargin = 18;
+inline constexpr Paper letterPaper{612, 792, commonMargin, commonMargin, commonMargin, commonMargin};
+inline constexpr Paper a4Paper{595.28, 841.89, commonMargin, commonMargin, commonMargin, commonMargin};
 
 // Where the line printer's 8 by 11 inch form lands on a sheet: at full size
 // where the printable area has room for it, else scaled down only as far as
@@ -29,4 +34,4 @@ inline constexpr double formHeight = 792;
 
 FormPlacement placeForm(const Paper& paper);
 
-}  // namespace hr::pages
+}  // namespace hr::paper

@@ -1,11 +1,11 @@
-#include "printer/modules/pages/monospace_fonts.h"
+#include "printer/modules/drawing/monospace_fonts.h"
 
 #include <cstring>
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
-namespace hr::pages {
+namespace hr::paper {
 
 struct MonospaceFonts::Face {
     FcPattern* pattern = nullptr;
@@ -95,4 +95,4 @@ std::size_t MonospaceFonts::fallbackFor(char32_t c) {
     return faces_.size() - 1;
 }
 
-}  // namespace hr::pages
+}  // namespace hr::paper

@@ -1,4 +1,4 @@
-#include "terminal/tty_terminal.h"
+#include "tty/tty_terminal.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -15,11 +15,11 @@
 
 #include "common/exit_status.h"
 #include "common/program_end.h"
-#include "terminal/held_keys.h"
-#include "terminal/key_decoder.h"
 #include "terminal/screen_writer.h"
-#include "terminal/tty.h"
+#include "terminal/typed_keys.h"
 #include "text/locale_encoding.h"
+#include "tty/terminal_rescue.h"
+#include "tty/tty.h"
 
 namespace hr {
 namespace {
@@ -66,7 +66,7 @@ private:
     void keepSignals();
     void takeTypedKeys();
     bool readTyped();
-    void hold(const TypedKey& typed);
+    bool screened(const KeyEvent& key);
     void suspend();
     void resize();
     void paint();
@@ -79,17 +79,16 @@ private:
     const std::array<int, 2> watched_;  // the signals, then the keyboard
     const bool utf8_;
     ScreenWriter writer_;
-    KeyDecoder keys_;
+    TypedKeys typed_;  // typed and taken in, not yet handed out
     std::optional<termios> shellModes_;
     termios programModes_{};
+    std::optional<TerminalRescue> rescue_;  // while the terminal is the program's
     int rows_ = 0;
     SignalWatch::Arrived early_;  // taken while the terminal was asked to grow or took no bytes
 
     std::optional<ScreenImage> image_;  // kept to redraw after a resize
     std::string out_;                   // bytes not yet sent
     bool clearBelow_ = false;           // the rows from the cursor down, when given back
-    HeldKeys held_{typedAheadBound};    // typed and taken in, not yet handed out
-    bool dropped_ = false;              // keys past the bound, since the last tone for them
 };
 
 TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
@@ -97,7 +96,7 @@ TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
       watched_{signals.fd(), STDIN_FILENO},
       utf8_(takeLocaleCharacters()),
       writer_(entry.capabilities(), utf8_ ? GlyphBytes::utf8() : GlyphBytes::forLocale()),
-      keys_(entry.keys(), utf8_) {
+      typed_(entry.keys(), utf8_, [this] { beep(); }) {
     termios modes{};
     if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
         shellModes_ = modes;
@@ -109,7 +108,7 @@ TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
     rows_ = size.rows;
     writer_.resized(size.rows, size.columns, size.told);
     writer_.start(out_);  // goes out with the first screen
-    if (shellModes_) signals_.armRescue(output_.fd(), *shellModes_, writer_.rescueBytes());
+    if (shellModes_) rescue_.emplace(output_.fd(), *shellModes_, writer_.rescueBytes());
 }
 
 // The last screen stays; the shell goes on where the program's cursor was.
@@ -125,7 +124,7 @@ TtyTerminal::Session::~Session() {
     // Modes need no reader: they go back even when the bytes could not.
     const bool drained = sendLastBytes();
     if (shellModes_) tcsetattr(STDOUT_FILENO, drained ? TCSADRAIN : TCSANOW, &*shellModes_);
-    signals_.disarmRescue();
+    rescue_.reset();
 }
 
 void TtyTerminal::Session::show(const ScreenImage& image) {
@@ -223,18 +222,19 @@ void TtyTerminal::Session::resize() {
 }
 
 // Takes in everything the keyboard holds now, without waiting but for the
-// rest of a sequence begun. Keys dropped past the bound sound one tone.
+// rest of a sequence begun.
 void TtyTerminal::Session::takeTypedKeys() {
+    const auto screen = [this](const KeyEvent& key) { return screened(key); };
     if (tty::inputWithin(0)) readTyped();
     for (;;) {
-        while (const auto typed = keys_.next(false)) hold(*typed);
-        if (!keys_.holdsPart()) break;
+        typed_.decode(false, screen);
+        if (!typed_.waitsForRest()) break;
         if (!tty::inputWithin(escapeDelayMs) || !readTyped()) {
-            while (const auto typed = keys_.next(true)) hold(*typed);
+            typed_.decode(true, screen);
             break;
         }
     }
-    if (std::exchange(dropped_, false)) beep();
+    typed_.endBatch();
 }
 
 // Reads what is waiting; false when nothing came.
@@ -245,32 +245,32 @@ bool TtyTerminal::Session::readTyped() {
         const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) return got;  // a terminal that has gone shows in the wait
-        keys_.add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+        typed_.add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
         got = true;
         if (static_cast<std::size_t>(count) < buffer.size()) return got;
     }
 }
 
-// A character the code page cannot hold, or a key for a screen the notice hides, only sounds the tone.
-void TtyTerminal::Session::hold(const TypedKey& typed) {
-    if (typed.usable && typed.key == KeyEvent::character(suspendCharacter)) {
+// Ctrl+Z stops the program; a key for a screen the notice hides only sounds the tone.
+bool TtyTerminal::Session::screened(const KeyEvent& key) {
+    if (key == KeyEvent::character(suspendCharacter)) {
         // The terminal is raw, so Ctrl+Z comes as a character: stop as SIGTSTP would.
         suspend();
         resize();
-        return;
+        return false;
     }
-    if (!typed.usable || (writer_.noticeShown() && !isBreak(typed.key))) {
+    if (writer_.noticeShown() && !isBreak(key)) {
         beep();
-        return;
+        return false;
     }
-    if (!held_.push(typed.key)) dropped_ = true;
+    return true;
 }
 
 std::optional<KeyEvent> TtyTerminal::Session::nextKey(bool wait) {
     for (;;) {
         handleSignals();
         takeTypedKeys();
-        if (const auto key = held_.pop()) return key;
+        if (const auto key = typed_.pop()) return key;
         if (!wait) return std::nullopt;
         waitForInput(-1);
     }
@@ -279,13 +279,13 @@ std::optional<KeyEvent> TtyTerminal::Session::nextKey(bool wait) {
 bool TtyTerminal::Session::takeHeldBreak() {
     handleSignals();
     takeTypedKeys();
-    return held_.takeBreak();
+    return typed_.takeBreak();
 }
 
 void TtyTerminal::Session::check() {
     handleSignals();
     takeTypedKeys();
-    if (held_.holdsBreak()) throw BreakDuringWait{};
+    if (typed_.holdsBreak()) throw BreakDuringWait{};
     waitForInput(0);  // only to notice a terminal that has gone
 }
 

@@ -1,4 +1,4 @@
-#include "terminal/terminal_capabilities.h"
+#include "tty/terminfo_entry.h"
 
 #include <unistd.h>
 
@@ -114,6 +114,7 @@ TerminalCapabilities TerminfoEntry::capabilities() const {
     caps.entryColumns = number("cols");
     caps.eraseInBackground = flag("bce");
     caps.scrollsAtLastCell = flag("am") && !flag("xenl");
+    caps.fillParameters = terminfoParameters;
     return caps;
 }
 
@@ -121,7 +122,7 @@ std::vector<detail::KeySequence> TerminfoEntry::keys() const {
     return detail::keySequences([](const char* name) { return stringCapability(name); });
 }
 
-std::string withParameters(const std::string& capability, int first, int second) {
+std::string terminfoParameters(const std::string& capability, int first, int second) {
     const char* filled = tiparm(capability.c_str(), first, second);
     return filled != nullptr ? std::string(filled) : std::string();
 }

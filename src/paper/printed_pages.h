@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace hr::pages {
+namespace hr::paper {
 
 // The line printer's form: 80 columns at 10 characters per inch, 66 lines at 6 lines per inch.
 inline constexpr int formColumns = 80;
@@ -31,4 +31,4 @@ bool closesForm(std::span<const std::uint8_t> bytes);
 // reset alone or the line ends after a closing form feed print nothing.
 std::vector<Page> printedPages(std::span<const std::uint8_t> bytes);
 
-}  // namespace hr::pages
+}  // namespace hr::paper

@@ -1,11 +1,11 @@
-#include "printer/modules/pages/printed_pages.h"
+#include "paper/printed_pages.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "text/cp437.h"
 
-namespace hr::pages {
+namespace hr::paper {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::vector<Page> printedPages(std::span<const std::uint8_t> bytes) {
     return std::move(printer).sheets();
 }
 
-}  // namespace hr::pages
+}  // namespace hr::paper

@@ -8,7 +8,7 @@
 #include "devices/terminal.h"
 #include "devices/wait_watch.h"
 #include "host/signal_watch.h"
-#include "terminal/terminal_capabilities.h"
+#include "tty/terminfo_entry.h"
 
 namespace hr {
 

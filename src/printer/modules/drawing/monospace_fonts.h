@@ -5,7 +5,7 @@
 
 #include <cairo.h>
 
-namespace hr::pages {
+namespace hr::paper {
 
 // The fonts a form is drawn in: the monospace font that fontconfig finds,
 // and for a glyph that font lacks, the font fontconfig finds for that glyph.
@@ -30,4 +30,4 @@ private:
     std::map<char32_t, std::size_t> chosen_;
 };
 
-}  // namespace hr::pages
+}  // namespace hr::paper

@@ -1,4 +1,4 @@
-#include "printer/modules/pages/pdf_form_writer.h"
+#include "printer/modules/drawing/pdf_form_writer.h"
 
 #include <cerrno>
 #include <memory>
@@ -9,7 +9,7 @@
 
 #include "text/utf8.h"
 
-namespace hr::pages {
+namespace hr::paper {
 
 namespace {
 
@@ -167,4 +167,4 @@ int writePdfForm(int fd, const std::vector<Page>& sheets, const Paper& paper, Mo
     return writePdfForm(toFile, sheets, paper, fonts, title);
 }
 
-}  // namespace hr::pages
+}  // namespace hr::paper

@@ -1,10 +1,10 @@
-#include "printer/modules/pages/form_placement.h"
+#include "paper/form_placement.h"
 
 #include <algorithm>
 
-#include "printer/modules/pages/printed_pages.h"
+#include "paper/printed_pages.h"
 
-namespace hr::pages {
+namespace hr::paper {
 
 FormPlacement placeForm(const Paper& paper) {
     const double roomWidth = std::max(paper.width - paper.leftMargin - paper.rightMargin, 1.0);
@@ -19,4 +19,4 @@ FormPlacement placeForm(const Paper& paper) {
     };
 }
 
-}  // namespace hr::pages
+}  // namespace hr::paper
