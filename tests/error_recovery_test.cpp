@@ -95,7 +95,7 @@ TEST(ErrorRecovery, OtherCodesReportTheirPlace) {
 
 TEST(ErrorRecovery, AFunctionNumbersItsPlacesFromItsMenuEntry) {
     const MenuEntry entries[] = {{7, " 7 - FAULT", [](Program& program) {
-                                      program.at(place::Step{42});
+                                      program.step(42);
                                       throw RaisedError(errc::deviceFault);
                                   }}};
     Session s(true, entries);

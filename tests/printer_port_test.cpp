@@ -296,6 +296,16 @@ TEST(PrinterPortSelection, ThePortIsOpenedAtTheFirstUseOnlyAndOnce) {
     port.finish();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(readAll(path), (Bytes{27, 64}));
+
+    // Once open, it says what the port says.
+    DeferredPrinterPort missing([&] {
+        return openPrinterPort(std::get<PortChoice>(parsePrinterSetting("file:" + (dir.path / "no/out.prn").string())),
+                               testPlaces())
+            .port;
+    });
+    EXPECT_EQ(missing.unavailableReason(), "");
+    EXPECT_FALSE(missing.available());
+    EXPECT_EQ(missing.unavailableReason(), "no such folder");
 }
 
 // --- file: ---

@@ -10,9 +10,8 @@ namespace hr {
 
 void runBuyerQualification(Program& program) {
     Console& con = program.console();
-    const int base = program.functionBase();
 
-    program.at(base + 1);
+    program.step(1);
     con.clearScreen();
     con.endLine();
     con.rule(79, '$');
@@ -28,12 +27,12 @@ void runBuyerQualification(Program& program) {
     con.print("amount of money.").endLine();
     con.blankLines(2);
 
-    program.at(base + 4);
+    program.step(4);
     con.endLine();
     con.print("ENTER YOUR TOTAL INCOME ");
     Single totalIncome = readNumber(con);
 
-    program.at(base + 5);
+    program.step(5);
     con.endLine();
     con.print("ENTER THE QUALIFYING RATIO FOR THIS CALCULATION").endLine();
     con.print("(Some examples:   25% - 5% down, no debts").endLine();
@@ -41,15 +40,15 @@ void runBuyerQualification(Program& program) {
     con.print("                  33% - 5% down, with debts").endLine();
     con.print("                  36% - 10% down, with debts)").endLine();
     con.endLine();
-    program.at(base + 6);
+    program.step(6);
     Single qualifyingRatio = readNumber(con, "Use one of these ratios, or use your own ");
     // Only above 1 is a percentage: 1 is the whole income.
     if (qualifyingRatio > 1.0f) qualifyingRatio = qualifyingRatio / 100.0f;
 
-    program.at(base + 7);
+    program.step(7);
     con.print("DO YOU HAVE ANY OUTSTANDING LOANS THAT WILL TAKE MORE THAN 6 MONTHS TO PAY OFF?").endLine();
     std::string debtAnswer = readText(con, "(Y/N) ");
-    program.at(base + 8);
+    program.step(8);
     Single availableForHousing = 0.0f;
     if (answerIs(debtAnswer, 'Y')) {
         con.endLine();
@@ -61,31 +60,31 @@ void runBuyerQualification(Program& program) {
         availableForHousing = (totalIncome * qualifyingRatio) / 12.0f;
     }
 
-    program.at(base + 9);
+    program.step(9);
     con.endLine();
     con.print("ENTER ANNUAL PROPERTY TAXES ");
     Single yearlyTaxes = readNumber(con);
-    program.at(base + 10);
+    program.step(10);
     con.endLine();
     con.print("ENTER ANNUAL HOMEOWNER'S INSURANCE COST ");
     Single yearlyInsurance = readNumber(con);
 
-    program.at(base + 11);
+    program.step(11);
     Single monthlyTaxes = yearlyTaxes / 12.0f;
     Single monthlyInsurance = yearlyInsurance / 12.0f;
     Single affordablePayment = (availableForHousing - monthlyTaxes) - monthlyInsurance;
 
-    program.at(base + 12);
+    program.step(12);
     con.endLine();
     con.print("ENTER THE MORTGAGE RATE ");
     Single mortgageRatePercent = readNumber(con);
     Single monthlyRate = mortgageRatePercent / 1200.0f;
-    program.at(base + 13);
+    program.step(13);
     con.endLine();
     con.print("ENTER THE TERM OF YOUR LOAN ");
     Single termYears = readNumber(con);
 
-    program.at(base + 14);
+    program.step(14);
     Single termMonths = termYears * 12.0f;
     Single qualifiedMortgage = 0.0f;
     if (mortgageRatePercent == 0.0f) {
@@ -99,11 +98,11 @@ void runBuyerQualification(Program& program) {
         if (monthlyRate != 0.0f) qualifiedMortgage = repaid / monthlyRate;
     }
 
-    program.at(base + 15);
+    program.step(15);
     con.clearScreen();
     con.blankLines(2);
     con.print("BUYER QUALIFIED FOR A MORTGAGE OF:  ", qualifiedMortgage).endLine();
-    program.at(base + 16);
+    program.step(16);
     con.locate(22, 1);
     pauseToMenu(con, "HIT <--' TO RETURN TO MAIN MENU ");
 }

@@ -7,9 +7,8 @@ namespace hr {
 
 void runColumnAdder(Program& program) {
     Console& con = program.console();
-    const int base = program.functionBase();
 
-    program.at(base + 1);
+    program.step(1);
     con.clearScreen();
     con.locate(8, 1);
     con.print("COLUMN ADDER").endLine();
@@ -17,10 +16,10 @@ void runColumnAdder(Program& program) {
     con.print("This function will allow you to add columns of numbers together with a").endLine();
     con.print("minimum of keystrokes.").endLine();
     con.endLine();
-    program.at(base + 3);
+    program.step(3);
     awaitEnter(con, "hit <--' to continue ");
 
-    program.at(base + 4);
+    program.step(4);
     con.clearScreen();
     con.print("INPUT NUMBER", Tab{60}, "TOTAL").endLine();
     con.hideKeyLine();
@@ -32,14 +31,14 @@ void runColumnAdder(Program& program) {
     // The total belongs to the run, not to this visit.
     Single& runningTotal = program.runningTotal();
     for (;;) {
-        program.at(base + 8);
+        program.step(8);
         Single numberToAdd = readNumber(con, "NUMBER TO ADD: ");
         if (numberToAdd == 0.0f) break;
-        program.at(base + 10);
+        program.step(10);
         runningTotal = runningTotal + numberToAdd;
         con.print(Tab{60}, runningTotal).endLine();
     }
-    program.at(base + 9);
+    program.step(9);
     pauseToMenu(con, "HIT <--' TO CONTINUE");
 }
 

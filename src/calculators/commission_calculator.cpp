@@ -7,43 +7,42 @@ namespace hr {
 
 void runCommissionCalculator(Program& program) {
     Console& con = program.console();
-    const int base = program.functionBase();
     for (;;) {
-        program.at(base + 1);
+        program.step(1);
         con.clearScreen();
         con.endLine();
         con.print("COMPUTE COMMISSIONS").endLine();
         con.print("-------------------").endLine();
         con.hideKeyLine();
 
-        program.at(base + 3);
+        program.step(3);
         con.print("INPUT SELLING PRICE ");
         Single sellingPrice = readNumber(con);
-        program.at(base + 4);
+        program.step(4);
         con.endLine();
         con.print("INPUT COMMISSION, OMIT PERCENT (%) SIGN");
         Single commissionRate = readNumber(con);
-        program.at(base + 5);
+        program.step(5);
         // 1 and up is a percentage, so 1 is one per cent here.
         if (commissionRate >= 1.0f) commissionRate = commissionRate / 100.0f;
 
-        program.at(base + 6);
+        program.step(6);
         con.locate(10, 1);
         con.print("A Selling Price of $", sellingPrice, " at ", commissionRate * 100.0f, "% will give a").endLine();
         con.endLine();
-        program.at(base + 8);
+        program.step(8);
         Single commissionAmount = sellingPrice * commissionRate;
         Single netSalesPrice = sellingPrice - commissionAmount;
         con.print("net Sales Price of $", netSalesPrice, " with a sales commission of $", commissionAmount).endLine();
         con.blankLines(3);
 
-        program.at(base + 10);
+        program.step(10);
         con.showKeyLine();
         emptyFunctionKeys(con, 3);
         con.print("Use F1 to to compute more commissions").endLine();
         con.print("Use F2 to return to main menu");
 
-        program.at(base + 12);
+        program.step(12);
         long long followUpChoice = 0;
         do {
             Single typed = readNumber(con);

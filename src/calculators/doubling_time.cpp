@@ -7,7 +7,7 @@ namespace hr {
 
 void runDoublingTime(Program& program) {
     Console& con = program.console();
-    program.at(interestPlace(4, 1));
+    program.step(interestStep(4, 1));
     showInterestHeading(con, "DOUBLE DEPOSIT VALUE");
     con.endLine();
     con.print("This program will tell you how long you have to leave your money invested").endLine();
@@ -17,7 +17,7 @@ void runDoublingTime(Program& program) {
     con.print("of years.").endLine();
     con.blankLines(2);
 
-    program.at(interestPlace(4, 3));
+    program.step(interestStep(4, 3));
     Single annualRatePercent = readNumber(con, "ANNUAL INTEREST RATE ");
     // Money at no interest never doubles: ask for a rate that can.
     while (annualRatePercent == 0.0f) {
@@ -25,9 +25,9 @@ void runDoublingTime(Program& program) {
         annualRatePercent = readNumber(con, "ANNUAL INTEREST RATE ");
     }
 
-    program.at(interestPlace(4, 4));
+    program.step(interestStep(4, 4));
     Single doublingYears = 72.0f / annualRatePercent;
-    program.at(interestPlace(4, 5));
+    program.step(interestStep(4, 5));
     Single wholeYears = wholePart(doublingYears);
     if (wholeYears < doublingYears) {
         // Exactly half a year goes down, unlike the rounding of choices.
@@ -35,13 +35,13 @@ void runDoublingTime(Program& program) {
         doublingYears = yearFraction <= 0.5f ? wholeYears : wholeYears + 1.0f;
     }
 
-    program.at(interestPlace(4, 6));
+    program.step(interestStep(4, 6));
     con.endLine();
     con.rule(59);
     con.blankLines(2);
     con.print("AT ", annualRatePercent, " %, MONEY DOUBLES IN ABOUT ", doublingYears, " YEARS").endLine();
     con.endLine();
-    program.at(interestPlace(4, 8));
+    program.step(interestStep(4, 8));
     pauseToMenu(con, "HIT <--' TO CONTINUE");
 }
 

@@ -10,14 +10,14 @@ namespace hr {
 
 void runFutureValue(Program& program) {
     Console& con = program.console();
-    program.at(interestPlace(3, 1));
+    program.step(interestStep(3, 1));
     showInterestHeading(con, "COMPUTE COMPOUND INTEREST - FUTURE VALUE");
     con.endLine();
     con.print("This program will tell you the future value of money you invest today.").endLine();
 
     Single periodsPerYear = 0.0f;
     for (;;) {
-        program.at(interestPlace(3, 3));
+        program.step(interestStep(3, 3));
         con.endLine();
         con.print("WILL YOU BE COMPOUNDING:").endLine();
         con.print("(M) - MONTHLY").endLine();
@@ -31,24 +31,24 @@ void runFutureValue(Program& program) {
         else if (answerIs(compoundingChoice, 'A'))
             periodsPerYear = 1.0f;
         if (periodsPerYear != 0.0f) break;
-        program.at(interestPlace(3, 6));
+        program.step(interestStep(3, 6));
         con.endLine();
         con.print("INVALID RESPONSE").endLine();
         program.pauseBriefly();
         con.clearScreen();
     }
 
-    program.at(interestPlace(3, 7));
+    program.step(interestStep(3, 7));
     Single presentValue = readNumber(con, "PRESENT VALUE ");
     Single annualRatePercent = readNumber(con, "ANNUAL INTERST RATE ");
     Single years = readNumber(con, "NUMBER OF YEARS ");
 
-    program.at(interestPlace(3, 8));
+    program.step(interestStep(3, 8));
     Single totalPeriods = years * periodsPerYear;
     Single ratePerPeriod = (annualRatePercent * 0.01f) / periodsPerYear;
     Single futureValue = raiseToPower(ratePerPeriod + 1.0f, totalPeriods) * presentValue;
 
-    program.at(interestPlace(3, 9));
+    program.step(interestStep(3, 9));
     con.endLine();
     con.rule(44);
     con.blankLines(3);
@@ -60,11 +60,11 @@ void runFutureValue(Program& program) {
         con.print("COMPOUNDED MONTHLY").endLine();
     con.endLine();
     con.print("FUTURE VALUE = $", futureValue).endLine();
-    program.at(interestPlace(3, 12));
+    program.step(interestStep(3, 12));
     con.endLine();
     con.print("TOTAL INTEREST $", futureValue - presentValue).endLine();
     con.blankLines(3);
-    program.at(interestPlace(3, 13));
+    program.step(interestStep(3, 13));
     pauseToMenu(con, "HIT <--' TO CONTINUE");
 }
 

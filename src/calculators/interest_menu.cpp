@@ -12,7 +12,7 @@ namespace hr {
 void runInterestMenu(Program& program) {
     Console& con = program.console();
     for (;;) {
-        program.at(interestPlace(0, 1));
+        program.step(interestStep(0, 1));
         con.clearScreen();
         con.locate(8, 1);
         con.print("COMPUTE INTEREST").endLine();
@@ -25,7 +25,7 @@ void runInterestMenu(Program& program) {
         con.print("5)  MAIN MENU").endLine();
         con.endLine();
         con.print("Use keys F1 through F5 to choose a function");
-        program.at(interestPlace(0, 5));
+        program.step(interestStep(0, 5));
         Single interestMenuChoice = readNumber(con);
         // Tested before rounding: 5.2 is no choice and redraws silently, like an empty entry.
         if (interestMenuChoice > 5.0f || interestMenuChoice == 0.0f) continue;
@@ -36,7 +36,7 @@ void runInterestMenu(Program& program) {
             case 4: runDoublingTime(program); break;
             case 5: con.programMenuKeys(); return;
             default:
-                program.at(interestPlace(0, 9));
+                program.step(interestStep(0, 9));
                 con.endLine();
                 con.print("INVALID INPUT").endLine();
                 program.pauseBriefly();
@@ -54,20 +54,20 @@ void showInterestHeading(Console& con, std::string_view title) {
 
 void runSimpleInterest(Program& program) {
     Console& con = program.console();
-    program.at(interestPlace(1, 1));
+    program.step(interestStep(1, 1));
     showInterestHeading(con, "COMPUTE SIMPLE INTEREST");
     con.rule(23);
-    program.at(interestPlace(1, 3));
+    program.step(interestStep(1, 3));
     Single presentValue = readNumber(con, "PRESENT VALUE  ");
     Single annualRatePercent = readNumber(con, "ANNUAL INTEREST RATE  ");
     Single years = readNumber(con, "NUMBER OF YEARS TO COMPUTE INTEREST OVER  ");
 
-    program.at(interestPlace(1, 4));
+    program.step(interestStep(1, 4));
     Single rateFraction = annualRatePercent * 0.01f;
     Single interestEarned = (presentValue * rateFraction) * years;
     Single futureAmount = presentValue + interestEarned;
 
-    program.at(interestPlace(1, 5));
+    program.step(interestStep(1, 5));
     con.endLine();
     con.rule(61);
     con.print(years, " YEARS INTEREST AT ", annualRatePercent, "% ANNUAL INTEREST").endLine();
@@ -78,29 +78,29 @@ void runSimpleInterest(Program& program) {
     con.endLine();
     con.print("TOTAL INTEREST EARNED IS $", interestEarned).endLine();
     con.blankLines(3);
-    program.at(interestPlace(1, 10));
+    program.step(interestStep(1, 10));
     pauseToMenu(con, "HIT <--' TO CONTINUE");
 }
 
 void runPresentValue(Program& program) {
     Console& con = program.console();
-    program.at(interestPlace(2, 1));
+    program.step(interestStep(2, 1));
     showInterestHeading(con, "COMPUTE COMPOUND INTEREST - PRESENT VALUE");
     con.endLine();
     con.print("This program will tell you how much money you have to deposit").endLine();
     con.print("to have a specific amount at a specific time in the future").endLine();
     con.blankLines(2);
-    program.at(interestPlace(2, 3));
+    program.step(interestStep(2, 3));
     Single desiredFutureValue = readNumber(con, "DESIRED FUTURE VALUE ");
     Single annualRatePercent = readNumber(con, "INTEREST RATE ");
     Single years = readNumber(con, "YEARS TO COMPOUND OVER ");
 
-    program.at(interestPlace(2, 4));
+    program.step(interestStep(2, 4));
     Single rateFraction = annualRatePercent * 0.01f;
     Single growthFactor = raiseToPower(rateFraction + 1.0f, years);
     Single requiredDeposit = desiredFutureValue / growthFactor;
 
-    program.at(interestPlace(2, 5));
+    program.step(interestStep(2, 5));
     con.endLine();
     con.rule(59);
     con.print("TO HAVE $", desiredFutureValue, " SAVED UP IN ", years, " YEARS WITH AN INTEREST RATE OF ",
@@ -109,7 +109,7 @@ void runPresentValue(Program& program) {
     con.endLine();
     con.print("YOU MUST DEPOSIT $", requiredDeposit, " TODAY.").endLine();
     con.blankLines(2);
-    program.at(interestPlace(2, 8));
+    program.step(interestStep(2, 8));
     pauseToMenu(con, "HIT <--' TO CONTINUE");
 }
 

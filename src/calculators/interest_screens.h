@@ -18,7 +18,7 @@ void runDoublingTime(Program& program);
 // A calculation's screen starts: cleared, its title on row 8, the key line hidden.
 void showInterestHeading(Console& con, std::string_view title);
 
-// Statement numbers of the sub-menu (screen 0) and of its calculations (screens 1-4).
-constexpr place::Step interestPlace(int screen, int step) { return {100 * screen + step}; }
+// The steps of the sub-menu (screen 0) and of its calculations (screens 1-4).
+constexpr int interestStep(int screen, int step) { return 100 * screen + step; }
 
 }  // namespace hr

@@ -18,7 +18,7 @@ struct ReportedKey {
     friend bool operator==(const ReportedKey&, const ReportedKey&) = default;
 };
 
-inline constexpr std::uint8_t breakCode = 3;
+inline constexpr std::uint8_t breakCode = code::ctrlC;
 
 // The key reader beneath line entry and polling: the function-key macros and
 // the break flag live here for the whole run.

@@ -37,24 +37,24 @@ Decoded decode(const ReportedKey& key) {
         }
     }
     switch (key.code) {
-        case 13: return {Action::enter};
-        case 27: return {Action::escape};
-        case 29: return {Action::left};
-        case 28: return {Action::right};
-        case 14: return {Action::end};
-        case 5: return {Action::eraseToEnd};
-        case 8: return {Action::backspace};
-        case 127: return {Action::del};
-        case 18: return {Action::toggleInsert};
-        case 9: return {Action::tab};
+        case code::enter: return {Action::enter};
+        case code::escape: return {Action::escape};
+        case code::cursorLeft: return {Action::left};
+        case code::cursorRight: return {Action::right};
+        case code::ctrlN: return {Action::end};
+        case code::ctrlE: return {Action::eraseToEnd};
+        case code::backspace: return {Action::backspace};
+        case code::del: return {Action::del};
+        case code::ctrlR: return {Action::toggleInsert};
+        case code::tab: return {Action::tab};
         case breakCode: return {Action::quit};
-        case 2:
-        case 6:
-        case 10:
-        case 11:
-        case 12:
-        case 30:
-        case 31: return {Action::tone};
+        case code::ctrlB:
+        case code::ctrlF:
+        case code::lineFeed:
+        case code::ctrlK:
+        case code::ctrlL:
+        case code::cursorUp:
+        case code::cursorDown: return {Action::tone};
         default: return {Action::type, key.code};
     }
 }

@@ -31,10 +31,33 @@ inline constexpr std::uint8_t ctrlPageDown = 118;
 inline constexpr std::uint8_t ctrlHome = 119;
 }  // namespace scan
 
+// Codes of the characters the keys type that are no letters: control
+// characters by their keys, as line entry reads them.
+namespace code {
+inline constexpr std::uint8_t ctrlB = 2;
+inline constexpr std::uint8_t ctrlC = 3;  // Break
+inline constexpr std::uint8_t ctrlE = 5;
+inline constexpr std::uint8_t ctrlF = 6;
+inline constexpr std::uint8_t backspace = 8;
+inline constexpr std::uint8_t tab = 9;
+inline constexpr std::uint8_t lineFeed = 10;  // Ctrl+Enter
+inline constexpr std::uint8_t ctrlK = 11;
+inline constexpr std::uint8_t ctrlL = 12;
+inline constexpr std::uint8_t enter = 13;
+inline constexpr std::uint8_t ctrlN = 14;
+inline constexpr std::uint8_t ctrlR = 18;
+inline constexpr std::uint8_t escape = 27;
+inline constexpr std::uint8_t cursorRight = 28;  // the PC's cursor characters
+inline constexpr std::uint8_t cursorLeft = 29;
+inline constexpr std::uint8_t cursorUp = 30;
+inline constexpr std::uint8_t cursorDown = 31;
+inline constexpr std::uint8_t del = 127;
+}  // namespace code
+
 // One key as the keyboard gives it.
 struct KeyEvent {
     enum class Kind {
-        character,  // code is the code page 437 character (Enter 13, Esc 27, Backspace 8, Tab 9, Ctrl+C 3)
+        character,  // code is the code page 437 character (Enter, Esc, Backspace, Tab and Ctrl+C as named above)
         extended,   // code is the PC scan code of a key without a character
         breakKey,   // Ctrl+Break
     };
@@ -49,7 +72,7 @@ struct KeyEvent {
 
 // Ctrl+Break, or Ctrl+C, which ends the program the same way.
 inline bool isBreak(const KeyEvent& key) {
-    return key.kind == KeyEvent::Kind::breakKey || (key.kind == KeyEvent::Kind::character && key.code == 3);
+    return key.kind == KeyEvent::Kind::breakKey || (key.kind == KeyEvent::Kind::character && key.code == code::ctrlC);
 }
 
 // The labels of F1-F10 as the key line shows them: each the code page 437

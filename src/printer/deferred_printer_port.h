@@ -27,6 +27,7 @@ public:
     std::vector<PrintedForm> printedForms() const override {
         return port_ ? port_->printedForms() : std::vector<PrintedForm>{};
     }
+    std::string unavailableReason() const override { return port_ ? port_->unavailableReason() : std::string(); }
     std::string closingNotice() const override { return port_ ? port_->closingNotice() : std::string(); }
 
 private:

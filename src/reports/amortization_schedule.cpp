@@ -16,16 +16,15 @@ constexpr float periodCountLimit = 16777216.0f;
 void runAmortizationSchedule(Program& program) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = program.functionBase();
 
-    program.at(base + 1);
+    program.step(1);
     con.clearScreen();
     if (refusedWithoutPrinter(program, PrinterGate{.notice = "THIS FUNCTION REQUIRES A PRINTER",
                                                    .pause = "HIT <--' TO CONTINUE",
                                                    .pauseEndsLine = true}))
         return;
 
-    program.at(base + 2);
+    program.step(2);
     con.clearScreen();
     con.endLine();
     con.rule(79, '~');
@@ -34,11 +33,11 @@ void runAmortizationSchedule(Program& program) {
     con.rule(79, '~');
     con.blankLines(2);
 
-    program.at(base + 3);
+    program.step(3);
     con.print("ENTER INITIAL DEBT ");
     Single balance = readNumber(con);
 
-    program.at(base + 4);
+    program.step(4);
     Single annualRate = 0.0f;
     for (;;) {
         con.endLine();
@@ -53,7 +52,7 @@ void runAmortizationSchedule(Program& program) {
         break;
     }
 
-    program.at(base + 5);
+    program.step(5);
     Single loanYears = 0.0f;
     Single periodCount = 0.0f;
     for (;;) {
@@ -67,12 +66,12 @@ void runAmortizationSchedule(Program& program) {
     }
     Single periodRate = annualRate / 12.0f;
 
-    program.at(base + 6);
+    program.step(6);
     Single monthlyPayment = levelPayment(balance, periodRate, periodCount);
     con.endLine();
     con.print("YOUR PAYMENT WOULD BE:  ", monthlyPayment).endLine();
 
-    program.at(base + 7);
+    program.step(7);
     int choice = readExactly(con, {1, 2}, [&] {
         con.blankLines(2);
         con.print("HIT F1 TO PRINT OUT AN AMORTIZATION SCHEDULE").endLine();
@@ -83,14 +82,14 @@ void runAmortizationSchedule(Program& program) {
         return;
     }
 
-    program.at(base + 8);
+    program.step(8);
     con.endLine();
     con.print("ADJUST PRINTER TO TOP OF FORM   -   HIT <---' TO BEGIN PRINTING").endLine();
     readNumber(con);
     con.blankLines(3);
     con.print("Type in a Capital <Q> to quit printing").endLine();
 
-    program.at(base + 9);
+    program.step(9);
     out.startForm(FormKind::amortizationSchedule);
     out.print(Tab{15}, "AMORTIZATION SCHEDULE").endLine();
     out.endLine();
@@ -106,7 +105,7 @@ void runAmortizationSchedule(Program& program) {
     }
     out.endForm();
 
-    program.at(base + 10);
+    program.step(10);
     con.clearScreen();
     con.endLine();
     con.print("P R O C E S S I N G    C O M P L E T E").endLine();

@@ -103,35 +103,34 @@ void printChecklist(PrinterChannel& out, std::span<const ChecklistLine> lines) {
 void runApplicationMemo(Program& program) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = program.functionBase();
     MemoEntries memo;
 
-    program.at(base + 1);
+    program.step(1);
     con.clearScreen();
     con.hideKeyLine();
 
-    program.at(base + 2);
+    program.step(2);
     if (refusedWithoutPrinter(program, PrinterGate{"THIS FUNCTION REQUIRES A PRINTER ", "HIT <--' TO CONTINUE "})) {
         return;
     }
 
-    program.at(base + 3);
+    program.step(3);
     con.blankLines(2);
     con.print("A P P L Y I N G    F O R   Y O U R   M O R T G A G E    L O A N").endLine();
 
-    program.at(base + 4);
+    program.step(4);
     for (const MemoEntry& entry : memoEntries) {
         con.endLine();
         con.print(entry.text);
         memo.*entry.field = readText(con);
     }
 
-    program.at(base + 5);
+    program.step(5);
     con.locate(23, 1);
     con.print("Adjust paper, hit <--' to print").endLine();
     readNumber(con);
 
-    program.at(base + 6);
+    program.step(6);
     out.startForm(FormKind::applicationMemo);
     out.print("           M O R T G A G E   A P P L I C A T I O N    M E M O").endLine();
     out.rule(79, '-');
@@ -147,21 +146,21 @@ void runApplicationMemo(Program& program) {
     out.rule(79, '-');
     out.blankLines(2);
 
-    program.at(base + 7);
+    program.step(7);
     printChecklist(out, checklistBeforeFee);
-    program.at(base + 8);
+    program.step(8);
     out.print("Application Fee of $", memo.applicationFeeText).endLine();
-    program.at(base + 9);
+    program.step(9);
     printChecklist(out, checklistAfterFee);
     out.rule(79, '-');
     out.blankLines(2);
 
-    program.at(base + 10);
+    program.step(10);
     out.print("In case of any questions call me, ", memo.realtorName, " at ", memo.realtorPhone).endLine();
     out.endForm();
     out.endForm();
 
-    program.at(base + 11);
+    program.step(11);
     con.programMenuKeys();
 }
 

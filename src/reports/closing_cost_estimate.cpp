@@ -154,21 +154,20 @@ Single closingTotal(const ClosingCostEntries& e) {
 void runClosingCostEstimate(Program& program) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = program.functionBase();
     ClosingCostEntries entries;
 
-    program.at(base + 1);
+    program.step(1);
     con.clearScreen();
     con.locate(3, 1);
     con.rule(79, '~');
     con.print("                E S T I M A T E   O F   C L O S I N G   C O S T S").endLine();
 
-    program.at(base + 2);
+    program.step(2);
     if (refusedWithoutPrinter(program, PrinterGate{"THIS FUNCTION REQUIRES A PRINTER", "HIT <--' TO CONTINUE "})) {
         return;
     }
 
-    program.at(base + 3);
+    program.step(3);
     con.endLine();
     con.rule(79, '~');
     con.endLine();
@@ -179,23 +178,23 @@ void runClosingCostEstimate(Program& program) {
     con.print("hitting the <--' key.").endLine();
     con.endLine();
 
-    program.at(base + 4);
+    program.step(4);
     con.print("Total Purchase Price ").endLine();
     entries.purchasePrice = readNumber(con);
 
-    program.at(base + 5);
+    program.step(5);
     con.blankLines(2);
     readItems(con, entries, firstItems);
     entries.pointsCost = (entries.mortgageAmount * entries.pointCount) / 100.0f;
     entries.annualInsurance = orSuggested(readNumber(con, "Homeowners insurance ($300) "), 300.0f);
 
-    program.at(base + 6);
+    program.step(6);
     if ((entries.purchasePrice * 0.8f) < entries.mortgageAmount) {
         con.print("Mortgage insurance premium (PMI)").endLine();
         entries.pmiPremium = readNumber(con, "  Where downpayment is less than 20% ");
     }
 
-    program.at(base + 7);
+    program.step(7);
     con.blankLines(2);
     con.print("ESCROW DEPOSITS").endLine();
     // The whole monthly premium first, then two months of it.
@@ -203,57 +202,57 @@ void runClosingCostEstimate(Program& program) {
     con.endLine();
     con.print("2 Months homeowner's insurance (", entries.insuranceEscrow, ")").endLine();
 
-    program.at(base + 8);
+    program.step(8);
     if (entries.pmiPremium != 0.0f) entries.pmiEscrow = orSuggested(readNumber(con, "2 Months PMI ($35) "), 35.0f);
 
-    program.at(base + 9);
+    program.step(9);
     Single taxEscrowEstimate = wholePart(entries.annualTaxes / 6.0f);
     con.print("2 Months property taxes (", taxEscrowEstimate, "). ");
     entries.taxEscrow = orSuggested(readNumber(con), taxEscrowEstimate);
 
-    program.at(base + 10);
+    program.step(10);
     con.endLine();
     readItems(con, entries, closingItems);
 
-    program.at(base + 11);
+    program.step(11);
     Single titleEstimate = (entries.purchasePrice * 5.65f) / 1000.0f;
     con.print("Title Search & Insurance ($", titleEstimate, ") ");
     entries.titleInsurance = orSuggested(readNumber(con), titleEstimate);
 
-    program.at(base + 12);
+    program.step(12);
     readItems(con, entries, feeItems);
 
-    program.at(base + 13);
+    program.step(13);
     con.print("Adjustments to seller at closing ").endLine();
     readItems(con, entries, adjustmentItems);
 
-    program.at(base + 14);
+    program.step(14);
     con.blankLines(2);
     con.print("Adjust printer paper").endLine();
     awaitEnter(con, "Hit <--' to print ");
 
     // An overflow in the sum must come before any of the form is on paper.
-    program.at(base + 15);
+    program.step(15);
     Single total = closingTotal(entries);
 
-    // The form's line n is place base + 100 + n.
-    const int formBase = base + 100;
-    program.at(formBase + 1);
+    // The form's line n is step 100 + n.
+    constexpr int formStep = 100;
+    program.step(formStep + 1);
     out.startForm(FormKind::closingCostEstimate);
     out.print("       E S T I M A T E D   C L O S I N G   C O S T S").endLine();
     out.blankLines(3);
     int lineNumber = firstListedLine;
     for (const FormLine& line : formLines) {
-        program.at(formBase + lineNumber++);
+        program.step(formStep + lineNumber++);
         out.print(line.label);
         if (line.field != nullptr) out.print(entries.*line.field);
         out.endLine();
     }
-    program.at(formBase + 36);
+    program.step(formStep + 36);
     out.blankLines(2);
-    program.at(formBase + 38);
+    program.step(formStep + 38);
     out.print("TOTAL      $", total).endLine();
-    program.at(formBase + 39);
+    program.step(formStep + 39);
     out.endForm();
 
     con.programMenuKeys();

@@ -64,17 +64,16 @@ void printRateRows(OutputChannel& out, const LoanTerms& loan, bool emptyLineAfte
 void runLoanComparison(Program& program) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = program.functionBase();
     LoanTerms loan;
 
-    program.at(base + 1);
+    program.step(1);
     con.clearScreen();
     con.locate(3, 1);
     con.print(title).endLine();
     con.rule(79, '-');
     emptyFunctionKeys(con, 3);
 
-    program.at(base + 3);
+    program.step(3);
     for (;;) {
         con.endLine();
         loan.loanAmount = readNumber(con, "ENTER LOAN AMOUNT  ");
@@ -82,7 +81,7 @@ void runLoanComparison(Program& program) {
         con.print("INVALID ENTRY ").endLine();
     }
 
-    program.at(base + 4);
+    program.step(4);
     for (;;) {
         con.blankLines(2);
         Single typedRate = readNumber(con, "ENTER INTEREST RATE  ");
@@ -99,7 +98,7 @@ void runLoanComparison(Program& program) {
         break;
     }
 
-    program.at(base + 5);
+    program.step(5);
     for (;;) {
         con.blankLines(2);
         loan.loanYears = readNumber(con, "ENTER NUMBER OF YEARS OF LOAN  ");
@@ -108,7 +107,7 @@ void runLoanComparison(Program& program) {
     }
     loan.periodCount = loan.loanYears * 12.0f;
 
-    program.at(base + 6);
+    program.step(6);
     con.clearScreen();
     con.endLine();
     con.print(Tab{19}, title).endLine();
@@ -116,10 +115,10 @@ void runLoanComparison(Program& program) {
     con.rule(79, '*');
     printAmountsLine(con, "RATE: ", loan.loanAmount);
     con.rule(79, '*');
-    program.at(base + 7);
+    program.step(7);
     printRateRows(con, loan, false);
 
-    program.at(base + 9);
+    program.step(9);
     for (;;) {
         con.locate(24, 1);
         Single followUpChoice = readNumber(con, "Hit F1 to print out  --  F2 to return to main menu");
@@ -130,7 +129,7 @@ void runLoanComparison(Program& program) {
         }
     }
 
-    program.at(base + 10);
+    program.step(10);
     if (refusedWithoutPrinter(program, PrinterGate{.notice = "THIS FUNCTION REQUIRES A PRINTER",
                                                    .pause = "HIT <--' TO CONTINUE ",
                                                    .row = 0,
@@ -138,7 +137,7 @@ void runLoanComparison(Program& program) {
                                                    .programKeysFirst = true}))
         return;
 
-    program.at(base + 11);
+    program.step(11);
     out.startForm(FormKind::loanComparison);
     out.print(Tab{19}, title).endLine();
     out.endLine();
@@ -149,7 +148,7 @@ void runLoanComparison(Program& program) {
     printRateRows(out, loan, true);
     out.endForm();
 
-    program.at(base + 12);
+    program.step(12);
     awaitEnter(con, "Hit <--' to return to main menu ");
     out.resetPrinter();
     con.programMenuKeys();

@@ -25,9 +25,8 @@ std::string dateText(const CalendarDate& date) {
 void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
     Console& con = program.console();
     PrinterChannel& out = program.printer();
-    const int base = program.functionBase();
 
-    program.at(base + 20);
+    program.step(20);
     con.clearScreen();
     con.blankLines(2);
     con.print("  SET UP YOUR PRINTER TO PRINT OUT YOUR").endLine();
@@ -38,7 +37,7 @@ void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
 
     // Every figure is worked out before the first byte goes out, so a figure that
     // overflows stops the form before it starts rather than halfway down the page.
-    program.at(base + 21);
+    program.step(21);
     Single periodRate = in.annualRate / 12.0f;
     Single periodCount = in.loanYears * 12.0f;
     Single monthlyPayment = levelPayment(in.loanAmount, periodRate, periodCount);
@@ -58,7 +57,7 @@ void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
     Single bracketPercent = in.taxBracket * 100.0f;
     Single appreciationPercent = in.appreciationRate * 100.0f;
 
-    program.at(base + 22);
+    program.step(22);
     out.startForm(FormKind::ownershipCosts);
     out.blankLines(2);
     // Shift-out: the printer gives the rest of the line in double width.
@@ -72,7 +71,7 @@ void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
     out.print(dateText(program.clock().today())).endLine();
     out.rule(79, '=');
 
-    program.at(base + 23);
+    program.step(23);
     out.print("DATA").endLine();
     out.print("Purchase price $", in.purchasePrice, Tab{40}, "Down Payment $", in.downPayment).endLine();
     out.print("Loan Amount $", in.loanAmount).endLine();
@@ -85,7 +84,7 @@ void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
     out.rule(79, '=');
     out.endLine();
 
-    program.at(base + 24);
+    program.step(24);
     out.print("Monthly Mortgage Payment, Principal & Interest", Tab{55}, "$", monthlyPayment).endLine();
     out.print("Monthly Property Tax Payment", Tab{55}, "$", monthlyTaxes).endLine();
     out.print("Monthly Homeowner's Insurance", Tab{55}, "$", monthlyInsurance).endLine();
@@ -97,7 +96,7 @@ void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
     out.rule(79, '-');
     out.endLine();
 
-    program.at(base + 25);
+    program.step(25);
     out.print("TAX DEDUCTIBLE ITEMS ").endLine();
     out.rule(20, '-');
     out.print("Interest portion of Mortgage Payment", Tab{45}, "$", firstMonthInterest).endLine();
@@ -108,7 +107,7 @@ void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
     out.print("    (Total x Tax Bracket)").endLine();
     out.endLine();
 
-    program.at(base + 26);
+    program.step(26);
     out.print("EFFECTIVE MONTHLY COST OF HOME OWNERSHIP").endLine();
     out.rule(40, '-');
     out.print("(Total payments, minus equity buildup, minus tax break)").endLine();
@@ -124,13 +123,13 @@ void printOwnershipCostForm(Program& program, const HomeOwnershipInputs& in) {
     out.print("(Appreciation, plus Equity Buildup, plus Tax Savings)", Tab{60}, "$", effectiveMonthlyValue).endLine();
     out.blankLines(2);
 
-    program.at(base + 27);
+    program.step(27);
     out.print("Tax savings on this form refers to the bottom line savings you may have after").endLine();
     out.print("itemizing your deductions.  You are encouraged to review this form with your").endLine();
     out.print("professional tax advisor   THIS FORM IS AN ESTIMATE ONLY.").endLine();
     out.endForm();
 
-    program.at(base + 28);
+    program.step(28);
     con.blankLines(3);
     con.print("HIT <---' TO CONTINUE").endLine();
     readNumber(con);

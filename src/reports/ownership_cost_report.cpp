@@ -69,21 +69,20 @@ void showCheckScreen(Console& con, const HomeOwnershipInputs& in) {
 
 void runOwnershipCostReport(Program& program) {
     Console& con = program.console();
-    const int base = program.functionBase();
     HomeOwnershipInputs in;
     for (;;) {
-        program.at(base + 1);
+        program.step(1);
         con.clearScreen();
         if (refusedWithoutPrinter(program, PrinterGate{"PRINTER NEEDED FOR THIS FUNCTION", "HIT <--' TO CONTINUE"}))
             return;
 
-        program.at(base + 2);
+        program.step(2);
         con.locate(3, 15);
         con.print("              ESTIMATED COSTS AND TAX BENEFITS OF HOME OWNERSHIP").endLine();
         con.print("              ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~").endLine();
         con.hideKeyLine();
 
-        program.at(base + 3);
+        program.step(3);
         con.endLine();
         con.print("ENTER REALTOR'S NAME ");
         in.realtorName = readText(con);
@@ -94,17 +93,17 @@ void runOwnershipCostReport(Program& program) {
         con.print("ENTER THE FOLLOWING DATA WHEN PROMPTED:").endLine();
         con.rule(78, '-');
 
-        program.at(base + 4);
+        program.step(4);
         in.purchasePrice = readNumber(con, "PURCHASE PRICE ");
         in.loanAmount = readNumber(con, "LOAN AMOUNT ");
-        program.at(base + 5);
+        program.step(5);
         // A term of 0 years has no payment: ask again, keeping what is typed.
         for (;;) {
             in.loanYears = readNumber(con, "LOAN TERM IN YEARS ");
             if (in.loanYears != 0.0f) break;
             con.print("INVALID ENTRY ").endLine();
         }
-        program.at(base + 6);
+        program.step(6);
         for (;;) {
             Single typedRate = readNumber(con, "INTEREST RATE, OMIT % SIGN ");
             if (typedRate <= 100.0f) {
@@ -113,23 +112,23 @@ void runOwnershipCostReport(Program& program) {
             }
             con.print("I ONLY CALCUALTE INTEREST RATES UP TO 100%");
         }
-        program.at(base + 7);
+        program.step(7);
         in.annualTaxes = readNumber(con, "ANNUAL PROPERTY TAXES ");
         in.annualInsurance = readNumber(con, "ANNUAL HOMEOWNERS INSURANCE PREMIUM ");
-        program.at(base + 8);
+        program.step(8);
         in.appreciationRate = asFraction(readNumber(con, "ESTIMATED LOCAL APPRECIATION RATE "));
 
-        program.at(base + 9);
+        program.step(9);
         showTaxBracketChart(con);
-        program.at(base + 10);
+        program.step(10);
         in.taxBracket = asFraction(readNumber(con, "PURCHASERS' INCOME TAX BRACKET "));
         in.annualIncome = readNumber(con, "PURCHASERS' TOTAL ANNUAL INCOME ");
-        program.at(base + 11);
+        program.step(11);
         in.downPayment = in.purchasePrice - in.loanAmount;
 
-        program.at(base + 12);
+        program.step(12);
         showCheckScreen(con, in);
-        program.at(base + 13);
+        program.step(13);
         // Only a lone n starts again; "no", an empty entry and the rest go on to print.
         if (!answerIs(readText(con), 'N')) break;
     }

@@ -55,9 +55,9 @@ const ColorEntry letteringEntry{"Choose a lettering color (0 - 15) ", letteringI
 const ColorEntry backgroundEntry{"Choose a backround color (0 - 7) ", backgroundInRange,
                                  "Choice must be between 0 and 7", &UserSettings::backgroundColor};
 
-void chooseColor(Program& program, const ColorEntry& entry, int firstPlace) {
+void chooseColor(Program& program, const ColorEntry& entry, int firstStep) {
     Console& con = program.console();
-    program.at(firstPlace);
+    program.step(firstStep);
     con.endLine();
     con.print(entry.question);
     Single typed = readNumber(con);
@@ -67,14 +67,14 @@ void chooseColor(Program& program, const ColorEntry& entry, int firstPlace) {
         return;
     }
     program.settings().*entry.field = typed;
-    program.at(firstPlace + 1);
+    program.step(firstStep + 1);
     applyColors(program);
 }
 
 }  // namespace
 
-void chooseLetteringColor(Program& program, int firstPlace) { chooseColor(program, letteringEntry, firstPlace); }
+void chooseLetteringColor(Program& program, int firstStep) { chooseColor(program, letteringEntry, firstStep); }
 
-void chooseBackgroundColor(Program& program, int firstPlace) { chooseColor(program, backgroundEntry, firstPlace); }
+void chooseBackgroundColor(Program& program, int firstStep) { chooseColor(program, backgroundEntry, firstStep); }
 
 }  // namespace hr

@@ -11,12 +11,7 @@ inline constexpr int startupPrinterReset = 130;
 inline constexpr int mainMenu = 200;
 inline constexpr int errorRecovery = 300;
 
-// Function n's statement s is functionBase(n) + s.
+// Function n's statement s (its step) is functionBase(n) + s.
 constexpr int functionBase(int menuNumber) { return menuNumber * 1000; }
-
-// A statement of the running menu function, numbered within its thousand.
-struct Step {
-    int number;
-};
 
 }  // namespace hr::place

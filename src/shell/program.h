@@ -30,9 +30,10 @@ public:
     Single& runningTotal() { return runningTotal_; }
     const Clock& clock() const { return clock_; }
 
-    // The statement now running, named by the standard report.
+    // The statement now running, named by the standard report: one of the
+    // shell's places, or step n of the running menu function.
     void at(int placeNumber) { place_ = placeNumber; }
-    void at(place::Step step) { place_ = functionBase() + step.number; }
+    void step(int number) { place_ = functionBase() + number; }
     int place() const { return place_; }
     // The first place of the menu function now running: that of its menu number.
     int functionBase() const { return place::functionBase(runningFunction_); }

@@ -62,20 +62,19 @@ int readUtilitiesChoice(Program& program) {
 
 void runUtilities(Program& program) {
     Console& con = program.console();
-    const int base = program.functionBase();
     for (;;) {
-        program.at(base + 1);
+        program.step(1);
         showUtilitiesScreen(con);
-        program.at(base + 2);
+        program.step(2);
         switch (readUtilitiesChoice(program)) {
             case 0:
-            case 1: chooseLetteringColor(program, base + 3); break;
-            case 2: chooseBackgroundColor(program, base + 5); break;
+            case 1: chooseLetteringColor(program, 3); break;
+            case 2: chooseBackgroundColor(program, 5); break;
             case 3: con.programMenuKeys(); return;
             default:
-                program.at(base + 7);
+                program.step(7);
                 if (endIsConfirmed(con)) {
-                    program.at(base + 8);
+                    program.step(8);
                     endProgram(con);
                 }
                 break;

@@ -21,34 +21,16 @@ constexpr KeyEvent character(std::uint8_t code) { return {KeyEvent::Kind::charac
 
 // The entry's keys by their terminfo names (shifted forms act as the plain key).
 constexpr std::array<NamedKey, 28> entryKeys = {{
-    {"kcuu1", extended(scan::up)},
-    {"kri", extended(scan::up)},
-    {"kcud1", extended(scan::down)},
-    {"kind", extended(scan::down)},
-    {"kcub1", extended(scan::left)},
-    {"kLFT", extended(scan::left)},
-    {"kcuf1", extended(scan::right)},
-    {"kRIT", extended(scan::right)},
-    {"khome", extended(scan::home)},
-    {"kHOM", extended(scan::home)},
-    {"ka1", extended(scan::home)},
-    {"kend", extended(scan::end)},
-    {"kEND", extended(scan::end)},
-    {"kc1", extended(scan::end)},
-    {"kpp", extended(scan::pageUp)},
-    {"kPRV", extended(scan::pageUp)},
-    {"ka3", extended(scan::pageUp)},
-    {"knp", extended(scan::pageDown)},
-    {"kNXT", extended(scan::pageDown)},
-    {"kc3", extended(scan::pageDown)},
-    {"kich1", extended(scan::insert)},
-    {"kIC", extended(scan::insert)},
-    {"kdch1", extended(scan::del)},
-    {"kDC", extended(scan::del)},
-    {"kb2", extended(keypadCentreScan)},
-    {"kcbt", extended(shiftTabScan)},
-    {"kent", character(13)},
-    {"kbs", character(8)},
+    {"kcuu1", extended(scan::up)},       {"kri", extended(scan::up)},       {"kcud1", extended(scan::down)},
+    {"kind", extended(scan::down)},      {"kcub1", extended(scan::left)},   {"kLFT", extended(scan::left)},
+    {"kcuf1", extended(scan::right)},    {"kRIT", extended(scan::right)},   {"khome", extended(scan::home)},
+    {"kHOM", extended(scan::home)},      {"ka1", extended(scan::home)},     {"kend", extended(scan::end)},
+    {"kEND", extended(scan::end)},       {"kc1", extended(scan::end)},      {"kpp", extended(scan::pageUp)},
+    {"kPRV", extended(scan::pageUp)},    {"ka3", extended(scan::pageUp)},   {"knp", extended(scan::pageDown)},
+    {"kNXT", extended(scan::pageDown)},  {"kc3", extended(scan::pageDown)}, {"kich1", extended(scan::insert)},
+    {"kIC", extended(scan::insert)},     {"kdch1", extended(scan::del)},    {"kDC", extended(scan::del)},
+    {"kb2", extended(keypadCentreScan)}, {"kcbt", extended(shiftTabScan)},  {"kent", character(code::enter)},
+    {"kbs", character(code::backspace)},
 }};
 
 // Modified cursor keys have no standard terminfo names, only the extended
@@ -109,7 +91,7 @@ constexpr std::array<Sequence, 38> commonSequences = {{
     {"\033[5~", extended(scan::pageUp)},
     {"\033[6~", extended(scan::pageDown)},
     {"\033[Z", extended(shiftTabScan)},
-    {"\033OM", character(13)},
+    {"\033OM", character(code::enter)},
     {"\033OP", extended(59)},
     {"\033OQ", extended(60)},
     {"\033OR", extended(61)},
@@ -188,12 +170,13 @@ std::uint8_t functionKeyScan(int number) {
 }
 
 std::optional<KeyEvent> keyFromCharacter(char32_t ch) {
+    // What the terminal sends, which the PC's keys differ from.
     switch (ch) {
-        case 10:
-        case 13: return KeyEvent::character(13);
-        case 8:
-        case 127: return KeyEvent::character(8);
-        case 28:  // Ctrl+Backslash stands in for Ctrl+Break
+        case U'\n':
+        case U'\r': return KeyEvent::character(code::enter);
+        case U'\b':
+        case U'\x7f': return KeyEvent::character(code::backspace);
+        case U'\x1c':  // Ctrl+Backslash stands in for Ctrl+Break
             return KeyEvent::breakKey();
         case 0: return KeyEvent::extended(ctrlAtScan);
         default: break;
