@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/exit_status.h"
 #include "support/source_files.h"
 
 namespace hr {
@@ -69,11 +70,18 @@ TEST(ManualPage, NamesTheReadmesKeysInItsOrder) {
     EXPECT_EQ(manualPageItems(".Ss Keys"), keys);
 }
 
-TEST(ManualPage, NamesTheReadmesExitStatusesInItsOrder) {
-    const auto statuses = readmeColumn("| status | after |");
-    const std::vector<std::string> expected{"0", "1", "2", "70", "130", "128 + N", "killed by N"};
-    EXPECT_EQ(statuses, expected);
-    EXPECT_EQ(manualPageItems(".Sh EXIT STATUS"), statuses);
+// The README leaves the exit statuses to the manual page, which is held to the program's own values.
+TEST(ManualPage, NamesTheProgramsExitStatusesInNumericOrder) {
+    const std::vector<std::string> expected{std::to_string(exit_status::confirmedEnd),
+                                            std::to_string(exit_status::fatalError),
+                                            std::to_string(exit_status::usage),
+                                            std::to_string(exit_status::internalError),
+                                            std::to_string(exit_status::afterBreak),
+                                            "128 + N",
+                                            "killed by N"};
+    EXPECT_EQ(manualPageItems(".Sh EXIT STATUS"), expected);
+    EXPECT_EQ(exit_status::printerReady, exit_status::confirmedEnd);
+    EXPECT_EQ(exit_status::printerUnavailable, exit_status::fatalError);
 }
 
 }  // namespace

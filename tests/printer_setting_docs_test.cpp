@@ -42,17 +42,12 @@ std::vector<std::string> manualPageForms(const std::string& page) {
     return forms;
 }
 
-TEST(PrinterSettingDocs, ReadmeShowsEveryFormAndTheirSynopsis) {
-    const std::string readme = sourceFile("README.md");
-    const size_t start = readme.find("\n## The printer\n");
-    ASSERT_NE(start, std::string::npos);
-    const std::string section = readme.substr(start, readme.find("\n## ", start + 1) - start);
+// The README keeps only the synopsis line; the forms' meaning is the manual page's.
+TEST(PrinterSettingDocs, ReadmeShowsTheSynopsisOfEveryForm) {
     std::string synopsis = std::string(printerSettingName) + "=";
-    for (const PrinterSettingForm& form : printerSettingForms) {
-        EXPECT_NE(section.find("`" + std::string(form.form) + "`"), std::string::npos) << form.form;
+    for (const PrinterSettingForm& form : printerSettingForms)
         synopsis += std::string(&form == printerSettingForms.data() ? "" : " | ") + std::string(form.form);
-    }
-    EXPECT_NE(section.find(synopsis + "\n"), std::string::npos) << synopsis;
+    EXPECT_NE(sourceFile("README.md").find(synopsis + "\n"), std::string::npos) << synopsis;
 }
 
 TEST(PrinterSettingDocs, ManualPageListsExactlyTheForms) {
