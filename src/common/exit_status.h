@@ -1,6 +1,6 @@
 #pragma once
 
-// The statuses the program leaves with; the README lists them for users.
+// The statuses the program leaves with; the manual page lists them for users.
 namespace hr::exit_status {
 
 inline constexpr int confirmedEnd = 0;
