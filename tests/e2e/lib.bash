@@ -8,7 +8,20 @@ WORKDIR=$(mktemp -d)
 export TERM=${TERM:-xterm-256color}
 [ "$TERM" = dumb ] && export TERM=xterm-256color
 
-tm() { tmux -L "$SOCKET" "$@"; }
+tm() {
+    if [ "${1:-}" != kill-server ]; then
+        tmux -L "$SOCKET" "$@"
+        return
+    fi
+    local pid status=0
+    pid=$(tmux -L "$SOCKET" display-message -p '#{pid}' 2>/dev/null) || true
+    tmux -L "$SOCKET" "$@" || status=$?
+    # A new server on this socket must not meet the old one still on its way out.
+    if [ -n "$pid" ]; then
+        for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+    fi
+    return $status
+}
 cleanup() { tm kill-server >/dev/null 2>&1 || true; rm -rf "$WORKDIR"; }
 trap cleanup EXIT
 
