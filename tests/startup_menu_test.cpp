@@ -88,6 +88,19 @@ INSTANTIATE_TEST_SUITE_P(Rounding, MenuChoice,
                              return std::to_string(param.index) + (param.param.valid ? "_valid" : "_invalid");
                          });
 
+TEST(MainMenu, TheHostHearsTheKeyLabelsAndEachKindOfEntryAsTheyChange) {
+    Session s;
+    s.terminal.type(Session::startupKeys(false, true)).functionKey(5).type("agent");
+    s.run();
+    EXPECT_EQ(s.line(6), "ENTER REALTOR'S NAME ? agent");
+    // The menu's keys type their numbers and Enter (the left arrow); the function hides the line.
+    KeyLabels menu;
+    for (int key = 1; key <= 10; ++key) menu[static_cast<size_t>(key - 1)] = std::to_string(key) + " \x1b";
+    EXPECT_EQ(s.terminal.keyLabels(), (std::vector<KeyLabels>{menu, KeyLabels{}}));
+    // The pauses and the menu take numbers, the names text.
+    EXPECT_EQ(s.terminal.entryKinds(), (std::vector{EntryKind::number, EntryKind::text}));
+}
+
 TEST(MainMenu, InvalidInputStandsBelowTheEntryDuringThePause) {
     Session s;
     s.terminal.type(Session::startupKeys()).type("1").functionKey(2);  // reads 12

@@ -141,6 +141,12 @@ void Console::waitForKey() {
 
 void Console::errorTone() { terminal_.beep(); }
 
+void Console::entryBegins(EntryKind kind) {
+    if (entryKind_ == kind) return;
+    entryKind_ = kind;
+    terminal_.entryKindChanged(kind);
+}
+
 ReportedKey Console::nextKey() {
     for (;;)
         if (std::optional<ReportedKey> key = keyboard_.read(true)) return *key;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,8 @@ public:
     void hideKeyLine();
 
     // Keyboard
+    // An entry of this kind begins: the host hears of it when the kind changes.
+    void entryBegins(EntryKind kind);
     ReportedKey nextKey();  // waits for a key
     std::string pollKey();
     void waitForKey();  // blocks until pollKey has something
@@ -78,6 +81,7 @@ private:
     int col_ = 1;
     bool keyLineShown_ = false;
     KeyLabels shownLabels_{};  // as the terminal was last told
+    std::optional<EntryKind> entryKind_;  // as the terminal was last told
 };
 
 }  // namespace hr

@@ -207,7 +207,8 @@ void LineEditor::quit() {
 
 // Shows the prompt and "? ", edits a line and converts it, until the conversion takes it.
 template <typename Convert>
-auto readConverted(Console& con, std::string_view prompt, Convert convert) {
+auto readConverted(Console& con, std::string_view prompt, EntryKind kind, Convert convert) {
+    con.entryBegins(kind);
     for (;;) {
         con.writeText(prompt);
         con.writeText("? ");
@@ -220,8 +221,12 @@ auto readConverted(Console& con, std::string_view prompt, Convert convert) {
 
 }  // namespace
 
-Single readNumber(Console& con, std::string_view prompt) { return readConverted(con, prompt, convertNumber); }
+Single readNumber(Console& con, std::string_view prompt) {
+    return readConverted(con, prompt, EntryKind::number, convertNumber);
+}
 
-std::string readText(Console& con, std::string_view prompt) { return readConverted(con, prompt, convertText); }
+std::string readText(Console& con, std::string_view prompt) {
+    return readConverted(con, prompt, EntryKind::text, convertText);
+}
 
 }  // namespace hr

@@ -79,6 +79,10 @@ inline bool isBreak(const KeyEvent& key) {
 // characters of its field after the key's digit, without the blanks round them.
 using KeyLabels = std::array<std::string, 10>;
 
+// What an entry takes: a number, or any text (a name, a date). A host with an
+// on-screen keyboard offers the one that fits.
+enum class EntryKind { number, text };
+
 // The host's screen, keyboard and speaker. The only way the program reaches them.
 class Terminal {
 public:
@@ -100,6 +104,8 @@ public:
     // The key line's labels changed (all empty while it is hidden), for a host
     // that shows them beside the screen too; called after the show() that drew them.
     virtual void showKeyLabels(const KeyLabels&) {}
+    // An entry of another kind than the last begins; nothing on the screen changes.
+    virtual void entryKindChanged(EntryKind) {}
 };
 
 }  // namespace hr

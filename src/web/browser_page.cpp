@@ -31,6 +31,9 @@ EM_JS(void, hr_page_describe_keys, (const char* keys), {
 EM_JS(void, hr_page_show_key_labels, (const char* labels), {
     Module.hrPage.showKeyLabels(JSON.parse(UTF8ToString(labels)));
 });
+EM_JS(void, hr_page_entry_takes_number, (int number), {
+    Module.hrPage.entryTakesNumber(number !== 0);
+});
 EM_ASYNC_JS(void, hr_page_show_printed_form, (const char* sheets, int sheetsLength, const char* title,
                                              int titleLength, const char* fileName, int fileNameLength,
                                              const double* papers), {
@@ -72,6 +75,8 @@ void showBorder(int colour) { hr_page_show_border(colour); }
 void describeKeys(std::string_view keys) { hr_page_describe_keys(std::string(keys).c_str()); }
 
 void showKeyLabels(std::string_view labels) { hr_page_show_key_labels(std::string(labels).c_str()); }
+
+void entryTakesNumber(bool number) { hr_page_entry_takes_number(number ? 1 : 0); }
 
 void showPrintedForm(std::string_view sheets, std::string_view title, std::string_view fileName,
                      const SavedPaper& letter, const SavedPaper& a4) {

@@ -28,6 +28,8 @@ void showBorder(int colour);
 void describeKeys(std::string_view keys);
 // The key line's labels for the touch keys: a JSON array of ten strings.
 void showKeyLabels(std::string_view labels);
+// The entry now open takes a number (else any text): the device's keyboard to offer.
+void entryTakesNumber(bool number);
 // A paper a PDF saved in the page may be on, and where the form lands on it.
 struct SavedPaper {
     paper::Paper sheet;

@@ -55,6 +55,8 @@ void WebTerminal::beep() { page::errorTone(); }
 
 void WebTerminal::pause(std::chrono::milliseconds length) { page::sleep(length); }
 
+void WebTerminal::entryKindChanged(EntryKind kind) { page::entryTakesNumber(kind == EntryKind::number); }
+
 void WebTerminal::showKeyLabels(const KeyLabels& labels) {
     std::string json;
     for (const std::string& label : labels) {

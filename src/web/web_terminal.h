@@ -24,6 +24,7 @@ public:
     void beep() override;
     void pause(std::chrono::milliseconds length) override;
     void showKeyLabels(const KeyLabels& labels) override;
+    void entryKindChanged(EntryKind kind) override;
 
 private:
     void takeTypedKeys();

@@ -45,6 +45,8 @@ public:
     std::optional<KeyEvent> nextKey(bool wait) override;
     bool takeHeldBreak() override;
     void beep() override { ++beeps_; }
+    void showKeyLabels(const KeyLabels& labels) override { keyLabels_.push_back(labels); }
+    void entryKindChanged(EntryKind kind) override { entryKinds_.push_back(kind); }
     void pause(std::chrono::milliseconds length) override {
         pauses_.push_back(length);
         if (keepSnapshots_) pausedScreens_.push_back(last_);
@@ -58,6 +60,9 @@ public:
     // The snapshot stepsBack waits before the last (0: the last).
     const ScreenImage& snapshotBack(size_t stepsBack) const { return snapshots_.at(snapshots_.size() - 1 - stepsBack); }
     int beeps() const { return beeps_; }
+    // What the host was told, in order.
+    const std::vector<KeyLabels>& keyLabels() const { return keyLabels_; }
+    const std::vector<EntryKind>& entryKinds() const { return entryKinds_; }
     const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
     // The screen during each pause.
     const std::vector<ScreenImage>& pausedScreens() const { return pausedScreens_; }
@@ -92,6 +97,8 @@ private:
     std::vector<std::chrono::milliseconds> pauses_;
     std::vector<ScreenImage> pausedScreens_;
     int beeps_ = 0;
+    std::vector<KeyLabels> keyLabels_;
+    std::vector<EntryKind> entryKinds_;
     bool keepSnapshots_ = true;
     std::function<bool(ScriptedTerminal&)> refill_;
     int cursorsOffScreen_ = 0;

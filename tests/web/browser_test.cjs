@@ -163,6 +163,9 @@ async function openPage(viewport = { width: 1024, height: 600 }, { clock, ...con
   return page;
 }
 
+// The size of the screen's letters, in CSS pixels.
+const fontSize = (page) => page.evaluate(() => window.hearthreckoner.term.options.fontSize);
+
 // Types the script a key at a time, holding the page to the native screens at every wait.
 async function playAndCompare(page, name, script) {
   const native = nativeRun(script);
@@ -242,7 +245,7 @@ test("the touch keys type on the screen and leave the focus there", async () => 
   await page.click("#keys button[data-key=Enter]");
   await page.keyboard.type("nn");
   await settled(page, 4);
-  assert.match(await page.textContent("#keys button[data-key=F1]"), /^F1 1/);
+  assert.strictEqual(await page.textContent("#keys button[data-key=F1] .label"), "1 ←");
   await page.click("#keys button[data-key=F1]");
   await settled(page, 5);
   assert.strictEqual((await pageScreen(page)).rows[1].trim(), "COMPUTE COMMISSIONS");
@@ -281,16 +284,22 @@ test("leaving after typing asks first", async () => {
   assert.strictEqual(await asked, "beforeunload");
 });
 
-test("the screen keeps its shape in a narrow window and in a wide one", async () => {
-  for (const viewport of [{ width: 480, height: 800 }, { width: 1600, height: 600 }]) {
-    const page = await openPage(viewport);
+test("the screen keeps its shape and fills a desktop window, a tablet and a turned phone", async () => {
+  for (const viewport of [{ width: 1600, height: 600 }, { width: 820, height: 1180 }, { width: 683, height: 384 }]) {
+    const page = await openPage(viewport, { hasTouch: viewport.width < 1000 });
     await page.waitForTimeout(200);
     const box = await page.locator(".xterm-screen").boundingBox();
     const ratio = box.width / box.height;
-    assert.ok(ratio > 1.5 && ratio < 2.3, `the screen's shape at ${viewport.width}x${viewport.height}: ${ratio}`);
-    assert.ok(box.width <= viewport.width + 1 && box.height <= viewport.height, "the screen fits the window");
-    assert.ok(box.width > viewport.width * 0.8 || box.height > (viewport.height - 60) * 0.8, "the screen fills the window");
-    await page.screenshot({ path: path.join(shots, `window-${viewport.width}x${viewport.height}.png`) });
+    const where = `${viewport.width}x${viewport.height}`;
+    assert.ok(ratio > 1.5 && ratio < 2.3, `the screen's shape at ${where}: ${ratio}`);
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width + 0.5 &&
+      box.y + box.height <= viewport.height + 0.5, `the whole screen in view at ${where}`);
+    const keys = await page.locator("#keys").boundingBox();
+    const fills = Math.max(box.width / (viewport.width - (keys.height > keys.width ? keys.width : 0)),
+      box.height / (viewport.height - (keys.height > keys.width ? 0 : keys.height)));
+    assert.ok(fills > 0.9, `the screen fills the room at ${where}: ${fills}`);
+    assert.ok(await fontSize(page) >= 12, `readable letters at ${where}`);
+    await page.screenshot({ path: path.join(shots, `window-${where}.png`) });
     await page.context().close();
   }
 });
@@ -443,4 +452,265 @@ test("after one visit the page opens and works offline: a calculation and a prin
   assertSheets(saved, form.sheets, "offline");
   await page.screenshot({ path: path.join(shots, "offline-print-view.png") });
   await page.context().close();
+});
+
+// --- In every hand: the focus, text of any kind, touch, phones, a screen reader. ---
+
+const rowOf = (page, r) =>
+  page.evaluate((r) => window.hearthreckoner.term.buffer.active.getLine(r - 1).translateToString(true).trimEnd(), r);
+const focusOnScreen = (page) => page.evaluate(() => document.activeElement === window.hearthreckoner.term.textarea);
+const blur = (page) => page.evaluate(() => document.activeElement.blur());
+async function waitForRow(page, r, text) {
+  await page.waitForFunction(([r, text]) =>
+    window.hearthreckoner.term.buffer.active.getLine(r - 1).translateToString(true).trimEnd() === text, [r, text],
+  { timeout: 15000 }).catch(async () => assert.strictEqual(await rowOf(page, r), text, `row ${r}`));
+}
+
+test("the keyboard stays the program's when the focus leaves the screen", async () => {
+  const page = await openPage({ width: 1600, height: 600 });
+  await typeKeys(page, "\rnn");
+  await settled(page, 4);
+  await page.evaluate(() => { window.notReloaded = true; });
+  // A click on the border round the screen leaves the focus on the screen.
+  await page.mouse.click(1590, 300);
+  assert.ok(await focusOnScreen(page), "a click on the border");
+  // With the focus gone anyway, the keys still reach the program, and the focus comes back.
+  await blur(page);
+  await page.keyboard.press("F1");
+  await waitForRow(page, 2, "COMPUTE COMMISSIONS");
+  assert.ok(await focusOnScreen(page), "F1 brought the focus back");
+  await blur(page);
+  await page.keyboard.type("127");
+  await blur(page);
+  await page.keyboard.press("Backspace");
+  await waitForRow(page, 4, "INPUT SELLING PRICE ? 12");
+  for (const key of ["F5", "Control+r", "Shift+Tab", "Tab"]) {
+    await blur(page);
+    await page.keyboard.press(key);
+  }
+  await settled(page, 1);
+  assert.strictEqual(await page.evaluate(() => window.notReloaded), true, "the page reloaded");
+  assert.ok(await focusOnScreen(page), "the focus after Shift+Tab and Tab");
+  await page.context().close();
+});
+
+test("text typed as text reaches the program once, in each kind of entry, and pastes with Ctrl+V", async () => {
+  const page = await openPrinting();
+  const cdp = await page.context().newCDPSession(page);
+  await page.keyboard.press("F1");
+  await settled(page, 5);
+  assert.strictEqual(await page.evaluate(() => window.hearthreckoner.term.textarea.inputMode), "decimal");
+  // An on-screen keyboard's word, an input method's composition, a key, a paste.
+  await cdp.send("Input.insertText", { text: "25" });
+  await cdp.send("Input.imeSetComposition", { text: "0", selectionStart: 1, selectionEnd: 1 });
+  await cdp.send("Input.imeSetComposition", { text: "00", selectionStart: 2, selectionEnd: 2 });
+  await cdp.send("Input.insertText", { text: "00" });
+  await page.keyboard.type("0");
+  await page.evaluate(() => navigator.clipboard.writeText("0"));
+  await page.keyboard.press("Control+v");
+  await waitForRow(page, 4, "INPUT SELLING PRICE ? 250000");
+  await typeKeys(page, "\r6\r");
+  await waitForRow(page, 12, "net Sales Price of $ 235000  with a sales commission of $ 15000");
+  // A name: the text keyboard, letters beyond ASCII, and one the code page has not.
+  await page.keyboard.press("F2");
+  await settled(page, 1);
+  await page.keyboard.press("F5");
+  await waitForRow(page, 6, "ENTER REALTOR'S NAME ?");
+  assert.strictEqual(await page.evaluate(() => window.hearthreckoner.term.textarea.inputMode), "text");
+  const tones = await page.evaluate(() => window.hearthreckoner.state.tones);
+  await cdp.send("Input.insertText", { text: "Müller€" });
+  await waitForRow(page, 6, "ENTER REALTOR'S NAME ? Müller");
+  await page.waitForFunction((n) => window.hearthreckoner.state.tones === n + 1, tones);
+  await page.context().close();
+});
+
+test("on a phone: letters large enough to read, a window that follows the cursor, keys for fingers", async () => {
+  const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
+  const page = await openPage(phone.viewport, phone);
+  assert.ok(await fontSize(page) >= 12, "readable letters");
+  assert.ok(await page.isVisible("#turn-note"), "the note to turn the phone");
+  await page.tap(".xterm-screen");
+  assert.ok(await focusOnScreen(page), "a tap on the screen is for typing");
+  await typeKeys(page, "\rnn");
+  await settled(page, 4);
+  await page.tap("#keys button[data-key=F1]");
+  await settled(page, 5);
+  await typeKeys(page, "100000\r");
+  await page.keyboard.type("1234567890123456789012345678");
+  await settled(page, 1);
+  // The cursor, far to the right of a screen wider than the phone, is in view.
+  const cursor = await page.evaluate(() => {
+    const drawn = document.querySelector(".xterm-screen").getBoundingClientRect();
+    const buffer = window.hearthreckoner.term.buffer.active;
+    return { x: drawn.left + (buffer.cursorX + 0.5) * drawn.width / 80, y: drawn.top + (buffer.cursorY + 0.5) * drawn.height / 25 };
+  });
+  const room = await page.locator("#border").boundingBox();
+  assert.ok(cursor.x > room.x && cursor.x < room.x + room.width && cursor.y > room.y && cursor.y < room.y + room.height,
+    `the cursor at ${JSON.stringify(cursor)} in view of ${JSON.stringify(room)}`);
+  await page.screenshot({ path: path.join(shots, "phone-upright.png") });
+  // The touch keys: at least 44 by 44, their labels whole, all on the phone.
+  const keys = await page.evaluate(() => Array.from(document.querySelectorAll("#keys button"), (b) => {
+    const box = b.getBoundingClientRect();
+    const label = b.querySelector(".label");
+    return { name: b.dataset.key, width: box.width, height: box.height, right: box.right,
+      whole: b.scrollWidth <= b.clientWidth && label.scrollWidth <= label.clientWidth };
+  }));
+  for (const key of keys) {
+    assert.ok(key.width >= 44 && key.height >= 44, `${key.name}: ${key.width}x${key.height}`);
+    assert.ok(key.whole && key.right <= 390, `${key.name}: its label cut or off the phone`);
+  }
+  // Turned: the whole screen, still readable, and no note.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(300);
+  const box = await page.locator(".xterm-screen").boundingBox();
+  assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 844.5 && box.y + box.height <= 390.5, "the whole screen");
+  assert.ok(await fontSize(page) >= 12, "readable letters, turned");
+  assert.strictEqual(await page.isVisible("#turn-note"), false);
+  await page.screenshot({ path: path.join(shots, "phone-turned.png") });
+  await page.context().close();
+  // A tablet both ways, for the record.
+  for (const viewport of [{ width: 820, height: 1180 }, { width: 1180, height: 820 }]) {
+    const tablet = await openPage(viewport, { hasTouch: true, isMobile: true });
+    assert.ok(await fontSize(tablet) >= 12);
+    await tablet.screenshot({ path: path.join(shots, `tablet-${viewport.width}x${viewport.height}.png`) });
+    await tablet.context().close();
+  }
+});
+
+test("the touch keys' labels grow with the screen's letters", async () => {
+  const sizes = [];
+  for (const viewport of [{ width: 1024, height: 600 }, { width: 2400, height: 1300 }]) {
+    const page = await openPage(viewport);
+    await typeKeys(page, "\rnn");
+    await settled(page, 4);
+    sizes.push(await page.evaluate(() => parseFloat(getComputedStyle(document.querySelector("#keys .label")).fontSize)));
+    await page.context().close();
+  }
+  assert.ok(sizes[1] > sizes[0] * 1.4, `labels of ${sizes[0]} and ${sizes[1]} px`);
+});
+
+// The black pixels of a picture of the page, in a band round a box: where the terminal's own black
+// would show between the screen and the border's colour.
+async function blackRound(page, box, band) {
+  const shot = (await page.screenshot()).toString("base64");
+  const size = await page.evaluate(() => ({ width: window.innerWidth, height: document.getElementById("border").clientHeight }));
+  // Read in a blank page of its own: the program's page allows no data: address.
+  const reader = await page.context().newPage();
+  const black = await reader.evaluate(async ([shot, box, band, size]) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${shot}`)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const scale = image.width / size.width;
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    const inBand = (x, y) => {
+      const inner = x >= box.x + band && x < box.x + box.width - band && y >= box.y + band && y < box.y + box.height - 1;
+      const outer = x >= box.x - band && x < box.x + box.width + band && y >= box.y - band && y < box.y + box.height + band;
+      return outer && !inner;
+    };
+    let black = 0;
+    for (let y = 0; y < image.height; ++y) {
+      for (let x = 0; x < image.width; ++x) {
+        if (!inBand(x / scale, y / scale) || y / scale >= size.height) continue;
+        const at = (y * image.width + x) * 4;
+        if (data[at] + data[at + 1] + data[at + 2] < 40) ++black;
+      }
+    }
+    return black;
+  }, [shot, box, band, size]);
+  await reader.close();
+  return black;
+}
+
+test("no black line between the screen and its border colour, at any size or zoom", async () => {
+  for (const [width, height, deviceScaleFactor] of [[1024, 700, 1], [1111, 677, 1.5], [683, 384, 2], [1366, 768, 1.25]]) {
+    const page = await openPage({ width, height }, { deviceScaleFactor, hasTouch: width < 1000 });
+    // A colour monitor: lettering and screen in colour, the border the screen's colour.
+    await typeKeys(page, "\ryn");
+    await settled(page, 4);
+    await page.waitForTimeout(200);
+    const box = await page.locator(".xterm-screen").boundingBox();
+    const black = await blackRound(page, box, 3);
+    if (black > 0) await page.screenshot({ path: path.join(shots, `black-line-${width}x${height}.png`) });
+    assert.strictEqual(black, 0, `black pixels round the screen at ${width}x${height}, zoom ${deviceScaleFactor}`);
+    await page.context().close();
+  }
+});
+
+test("the end panel covers no cell of the screen, and after the end only Start again answers", async () => {
+  for (const viewport of [{ width: 683, height: 384 }, { width: 1366, height: 768 }]) {
+    const page = await openPage(viewport, { hasTouch: viewport.width < 1000 });
+    await playAndCompare(page, "end", scripts.end);
+    const screenBox = await page.locator(".xterm-screen").boundingBox();
+    const panel = await page.locator("#ended").boundingBox();
+    const overlaps = panel.x < screenBox.x + screenBox.width && screenBox.x < panel.x + panel.width &&
+      panel.y < screenBox.y + screenBox.height && screenBox.y < panel.y + panel.height;
+    assert.strictEqual(overlaps, false, `the panel ${JSON.stringify(panel)} on the screen ${JSON.stringify(screenBox)}`);
+    assert.strictEqual(await page.isVisible("#keys"), false, "the touch keys after the end");
+    await page.screenshot({ path: path.join(shots, `ended-${viewport.width}x${viewport.height}.png`) });
+    await page.context().close();
+  }
+});
+
+test("a screen reader finds the screen, its rows and the keys by name, and hears what the program writes", async () => {
+  const page = await openPage();
+  const cdp = await page.context().newCDPSession(page);
+  // Each announcement as it is made: the page keeps only the last few.
+  const lastHeard = () => page.evaluate(() => Array.from(document.querySelector("#announcer").lastElementChild.children,
+    (p) => p.textContent));
+  await page.evaluate(() => {
+    window.heardSoFar = [];
+    new MutationObserver((changes) => {
+      for (const change of changes)
+        for (const said of change.addedNodes) window.heardSoFar.push(Array.from(said.children, (p) => p.textContent));
+    }).observe(document.querySelector("#announcer"), { childList: true });
+  });
+  const heard = () => page.evaluate(() => window.heardSoFar);
+  // One step of the worked example: its keys, then what is heard of it.
+  const step = async (keys, expected) => {
+    const before = (await heard()).length;
+    const waits = await page.evaluate(() => window.hearthreckoner.state.waits);
+    await typeKeys(page, keys);
+    await settled(page, waits + 1);
+    const now = await heard();
+    assert.deepStrictEqual(now.slice(before).flat(), expected, `after ${JSON.stringify(keys)}`);
+  };
+  assert.ok((await lastHeard()).includes("H E A R T H R E C K O N E R      V 3.0"), "the title");
+  await step("\r", ["Do you have a Color Monitor  (Y/N) ?"]);
+  await step("n", ["Do you have a Printer  (Y/N) ?"]);
+  await step("n", ["HEARTHRECKONER            MAIN MENU", " 1 - COMPUTE COMMISSIONS".trim(), "2 - COMPUTE INTEREST",
+    "3 - BUYER QUALIFICATION", "4 - COLUMN ADDER", "5 - ESTIMATE COSTS / TAX BENEFITS OF HOME OWNERSHIP",
+    "6 - AMORTIZATION SCHEDULE", "7 - MORTGAGE LOAN PAYOUT COMPARISON", "8 - ESTIMATE YOUR CLOSING COSTS",
+    "9 - APPLYING FOR YOUR MORTGAGE LOAN", "10 - UTILITIES AND END PROGRAM",
+    "Use keys F1 through F10 to choose a function ?"]);
+  await step("1", []);  // the echo of a key typed
+  await step("\r", ["COMPUTE COMMISSIONS", "INPUT SELLING PRICE ?"]);
+  await step("100000", []);
+  await step("\r", ["INPUT COMMISSION, OMIT PERCENT (%) SIGN?"]);
+  await step("6\r", ["A Selling Price of $ 100000  at  6 % will give a",
+    "net Sales Price of $ 94000  with a sales commission of $ 6000", "Use F1 to to compute more commissions",
+    "Use F2 to return to main menu?"]);
+
+  // The tree: a labelled region, each row where it is drawn, the keys named without glyphs.
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  const named = (role) => nodes.filter((n) => !n.ignored && n.role?.value === role).map((n) => n.name?.value);
+  assert.ok(named("region").includes("HEARTHRECKONER screen"), JSON.stringify(named("region")));
+  assert.deepStrictEqual(named("button").slice(0, 12),
+    ["F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "Enter", "Esc"]);
+  const texts = nodes.filter((n) => !n.ignored && n.role?.value === "StaticText").map((n) => n.name?.value.trim());
+  assert.ok(texts.includes("net Sales Price of $ 94000  with a sales commission of $ 6000"), "a row in the tree");
+  const rows = await page.evaluate(() => Array.from(document.querySelectorAll(".xterm-rows > div"), (r) =>
+    ({ height: r.getBoundingClientRect().height, hidden: Boolean(r.closest("[aria-hidden=true]")) })));
+  assert.strictEqual(rows.length, 25);
+  for (const row of rows) assert.ok(row.height >= 10 && !row.hidden, JSON.stringify(row));
+  await page.context().close();
+
+  // Where the page may not sound, the tone's flash is heard.
+  const silent = await openPage(undefined, {});
+  await silent.evaluate(() => { window.AudioContext = undefined; });
+  await typeKeys(silent, "\rnn");
+  await settled(silent, 4);
+  await silent.keyboard.press("Home");
+  await silent.waitForFunction(() => document.querySelector("#announcer").textContent.includes("Error tone"));
+  await silent.context().close();
 });

@@ -1,6 +1,6 @@
 // The page round the program: its terminal (xterm.js), keyboard, speaker, the
-// touch keys and the end of a run. The program itself is hearthreckoner.js,
-// which talks to this page through Module.hrPage.
+// touch keys, what a screen reader hears, and the end of a run. The program
+// itself is hearthreckoner.js, which talks to this page through Module.hrPage.
 "use strict";
 
 (function () {
@@ -19,19 +19,29 @@
     brightBlack: pcColours[8], brightRed: pcColours[12], brightGreen: pcColours[10], brightYellow: pcColours[14],
     brightBlue: pcColours[9], brightMagenta: pcColours[13], brightCyan: pcColours[11], brightWhite: pcColours[15],
   };
+
+  const fontFamily = '"Screen Mono", monospace';
+  // Letters smaller than this cannot be read on a phone: below it the screen is shown in a window.
+  const smallestFontSize = 12;
+  // The smallest a finger can hit.
+  const touchSize = 44;
+
   // The largest font size (in quarter pixels) whose 80x25 cells fit the room, worked
   // out from the font's measures as the terminal takes them (the width of W, the
   // font's height rounded up to device pixels), so that no size is tried on the
   // terminal itself: each one it is given, it measures and draws again.
-  const fontFamily = '"Screen Mono", monospace';
   const probe = document.createElement("canvas").getContext("2d");
-  function fittingFontSize(area) {
+  function cellOf(size) {
     const pixel = window.devicePixelRatio || 1;
+    probe.font = `${size}px ${fontFamily}`;
+    const cell = probe.measureText("W");
+    const height = Math.ceil((cell.fontBoundingBoxAscent + cell.fontBoundingBoxDescent) * pixel) / pixel;
+    return { width: cell.width, height };
+  }
+  function fittingFontSize(width, height) {
     const fits = (size) => {
-      probe.font = `${size}px ${fontFamily}`;
-      const cell = probe.measureText("W");
-      const height = Math.ceil((cell.fontBoundingBoxAscent + cell.fontBoundingBoxDescent) * pixel) / pixel;
-      return Math.round(80 * cell.width) <= area.width && Math.round(25 * height) <= area.height;
+      const cell = cellOf(size);
+      return Math.round(80 * cell.width) <= width && Math.round(25 * cell.height) <= height;
     };
     let size = 16;
     while (size > 4 && !fits(size)) size -= 1;
@@ -39,20 +49,58 @@
     while (fits(size + 0.25)) size += 0.25;
     return size;
   }
-  const startingFontSize = () => fittingFontSize(document.getElementById("border").getBoundingClientRect());
 
-  const term = new Terminal({
-    cols: 80, rows: 25, scrollback: 0, fontSize: startingFontSize(), fontFamily,
-    theme, cursorBlink: true, cursorStyle: "underline", screenReaderMode: true, minimumContrastRatio: 1,
-    drawBoldTextInBrightColors: false, letterSpacing: 0, lineHeight: 1,
-    allowProposedApi: true,  // the decorations that draw blinking
-  });
   const screen = document.getElementById("screen");
   const border = document.getElementById("border");
+  const bar = document.getElementById("bar");
+  const keysBar = document.getElementById("keys");
+  const turnNote = document.getElementById("turn-note");
   const endedPanel = document.getElementById("ended");
   const endedText = document.getElementById("ended-text");
   const restartButton = document.getElementById("restart");
+  const announcer = document.getElementById("announcer");
   const keyButtons = Array.from(document.querySelectorAll("#keys button"));
+
+  // Where the touch keys go and how large everything is, for a window of this size:
+  // under the screen in one row or two, or beside it in two columns, whichever lets
+  // the screen's letters be largest; the keys' labels grow with them.
+  const keyGap = 3;
+  const barPadding = 3;
+  function layoutFor(width, height) {
+    const labelSize = (font) => Math.max(smallestFontSize, Math.min(24, Math.round(font * 0.6)));
+    // A key's name over its label ("F10" over "10 <-", "Enter"), five cells of the labels' font.
+    const keyWidth = (font) => Math.max(touchSize, Math.ceil(labelSize(font) * 0.602 * 5 + 8));
+    const keyHeight = (font) => Math.max(touchSize, Math.ceil(labelSize(font) * 1.2 * 2 + 8));
+    const span = (count, size) => count * size + (count - 1) * keyGap + 2 * barPadding;
+    // The font is worked out twice: the keys' size follows it.
+    const layouts = [];
+    for (const rows of [1, 2]) {
+      const room = (font) => [width, height - span(rows, keyHeight(font))];
+      const font = fittingFontSize(...room(fittingFontSize(...room(16))));
+      if (span(12 / rows, keyWidth(font)) <= width) layouts.push({ place: "under", columns: 12 / rows, font });
+    }
+    const beside = (font) => [width - span(2, keyWidth(font)), height];
+    const besideFont = fittingFontSize(...beside(fittingFontSize(...beside(16))));
+    if (span(6, keyHeight(besideFont)) <= height) layouts.push({ place: "beside", columns: 2, font: besideFont });
+    // Under the screen where that is nearly as large: beside it only for a clear gain (a phone turned).
+    const gain = (layout) => layout.font * (layout.place === "beside" ? 1 / 1.1 : 1);
+    let best = layouts.reduce((a, b) => (gain(b) > gain(a) ? b : a), { place: "under", columns: 6, font: 0 });
+    // Too small to read: the screen at the smallest readable size, in a window of the room.
+    const windowed = best.font < smallestFontSize;
+    if (windowed) {
+      best = { place: "under", columns: span(12, keyWidth(smallestFontSize)) <= width ? 12 : 6, font: smallestFontSize };
+    }
+    return { ...best, windowed, labelSize: labelSize(best.font), keyWidth: keyWidth(best.font),
+      keyHeight: keyHeight(best.font) };
+  }
+
+  const startingLayout = layoutFor(window.innerWidth, window.innerHeight);
+  const term = new Terminal({
+    cols: 80, rows: 25, scrollback: 0, fontSize: startingLayout.font, fontFamily,
+    theme, cursorBlink: true, cursorStyle: "underline", minimumContrastRatio: 1,
+    drawBoldTextInBrightColors: false, letterSpacing: 0, lineHeight: 1,
+    allowProposedApi: true,  // the decorations that draw blinking
+  });
 
   // What the touch keys and Pause/Break type, by key name, as the program reads them: it says so as
   // it starts. What is pressed before that is kept by name until then.
@@ -69,6 +117,8 @@
     waits: 0,            // times the program waited for a key with none typed
     pendingWrites: 0,    // screens sent to the terminal and not yet drawn
     endedStatus: null,
+    layout: null,        // where the keys are and how large the letters
+    tones: 0,
   };
   const typed = [];
   let wakeTyping = null;
@@ -78,6 +128,7 @@
     if (!state.running) return;
     typed.push(data);
     state.typedInRun = true;
+    heard.noteTyped(data);
     if (wakeTyping) {
       const wake = wakeTyping;
       wakeTyping = null;
@@ -89,7 +140,7 @@
   term.attachCustomKeyEventHandler((event) => {
     if (event.type !== "keydown") return true;
     // The function keys are the program's: no help, search, reload or change of focus.
-    if (/^F([1-9]|1[0-2])$/.test(event.key)) {
+    if (/^F([1-9]|1[0-2])$/.test(event.key) || event.key === "Tab") {
       event.preventDefault();
       return true;
     }
@@ -98,11 +149,53 @@
       press("Break");
       return false;
     }
+    const ctrlOnly = event.ctrlKey && !event.altKey && !event.metaKey;
     // With a selection, Ctrl+C copies it (the browser's copy, which xterm.js fills); else it is Break.
-    if (event.ctrlKey && !event.altKey && (event.key === "c" || event.key === "C") && term.hasSelection())
-      return false;
-    if (event.ctrlKey && (event.key === "PageDown" || event.key === "End")) event.preventDefault();
+    if (ctrlOnly && (event.key === "c" || event.key === "C") && term.hasSelection()) return false;
+    // Ctrl+V pastes, as it does everywhere else in a browser.
+    if (ctrlOnly && !event.shiftKey && (event.key === "v" || event.key === "V")) return false;
+    // Ctrl+R is the program's insert key, not a reload.
+    if (ctrlOnly || event.key === "Escape") event.preventDefault();
     return true;
+  });
+
+  // The keyboard is the program's wherever the focus has gone (a click on the page, after a
+  // printout): the key goes to the screen, which takes the focus back.
+  function forwardKey(event) {
+    term.focus();
+    event.preventDefault();
+    if (event.key.length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      type(event.key);
+      return;
+    }
+    const again = new KeyboardEvent("keydown", {
+      key: event.key, code: event.code, location: event.location, repeat: event.repeat, bubbles: true,
+      cancelable: true, ctrlKey: event.ctrlKey, shiftKey: event.shiftKey, altKey: event.altKey, metaKey: event.metaKey,
+    });
+    // The terminal reads the old key codes, which a made event cannot be given.
+    for (const name of ["keyCode", "which", "charCode"]) Object.defineProperty(again, name, { value: event[name] });
+    term.textarea.dispatchEvent(again);
+  }
+  const onOwnControl = (target) => target === term.textarea || target === restartButton ||
+    (target instanceof Element && target.closest("#print-view"));
+  window.addEventListener("keydown", (event) => {
+    if (!state.running || window.HearthPrintView?.shown || onOwnControl(event.target)) return;
+    if (["Shift", "Control", "Alt", "Meta", "CapsLock"].includes(event.key)) return;
+    forwardKey(event);
+  }, true);
+  // A press anywhere else on the page leaves the focus on the screen; a tap brings up the
+  // device's keyboard. A finger that moves the screen's window is no tap.
+  for (const kind of ["mousedown", "pointerdown"]) {
+    window.addEventListener(kind, (event) => {
+      if (!state.running || window.HearthPrintView?.shown) return;
+      if (event.target instanceof Element && event.target.closest("button, .xterm-screen, #print-view")) return;
+      event.preventDefault();
+    }, true);
+  }
+  window.addEventListener("click", (event) => {
+    if (!state.running || window.HearthPrintView?.shown) return;
+    if (event.target instanceof Element && event.target.closest("button, #print-view")) return;
+    term.focus();
   });
 
   for (const button of keyButtons) {
@@ -115,14 +208,70 @@
     });
   }
 
-  // The touch keys carry the labels of the key line, as the program tells them.
+  // The touch keys carry the labels of the key line, as the program tells them; their names
+  // for a screen reader leave out the arrow of Enter, and a key's own number.
   function showKeyLabels(labels) {
+    heard.keyLineShown = labels.some((label) => label !== "");
     labels.forEach((shown, i) => {
       const button = keyButtons[i];
-      const label = shown ? `F${i + 1} ${shown}` : `F${i + 1}`;
-      if (button.textContent !== label) button.textContent = label;
+      const label = button.querySelector(".label");
+      if (label.textContent !== shown) label.textContent = shown;
+      const words = shown.replace(/[^\p{L}\p{N} ]+/gu, " ").trim().replace(/\s+/g, " ");
+      const name = words && words !== String(i + 1) ? `F${i + 1} ${words}` : `F${i + 1}`;
+      if (button.getAttribute("aria-label") !== name) button.setAttribute("aria-label", name);
     });
   }
+
+  // What a screen reader hears: the rows of the screen where they stand (the terminal's own
+  // rows, which it otherwise hides), and, each time the program waits for a key, the lines it
+  // wrote since, whole and in reading order; not the unchanged rows, the key line, a rule, or
+  // the echo of what was just typed.
+  const heard = {
+    keyLineShown: false,
+    last: [],
+    typing: false,  // the last key typed a character or moved in an entry
+    noteTyped(data) {
+      this.typing = !/^(\r|\x1b.+|\x1c|\x03)$/.test(data) || /^\x1b\[[ABCD23]~?$/.test(data);
+    },
+    rows() {
+      const buffer = term.buffer.active;
+      const rows = [];
+      for (let y = 0; y < 25; ++y) {
+        const line = buffer.getLine(buffer.baseY + y);
+        rows.push(line ? line.translateToString(true) : "");
+      }
+      if (this.keyLineShown) rows[24] = "";
+      return rows;
+    },
+    announce() {
+      const rows = this.rows();
+      const cursorRow = term.buffer.active.cursorY;
+      const changed = [];
+      rows.forEach((text, y) => {
+        if (text !== this.last[y] && /[\p{L}\p{N}]/u.test(text)) changed.push(y);
+      });
+      // The entry's own row, changed only after its prompt: what was typed, echoed.
+      const promptEnd = (text) => (text.lastIndexOf("? ") >= 0 ? text.lastIndexOf("? ") + 2 : text.lastIndexOf("?") + 1);
+      const sameUpTo = (a, b, end) => a.padEnd(end).slice(0, end) === b.padEnd(end).slice(0, end);
+      const echo = this.typing &&
+        changed.every((y) => y === cursorRow && sameUpTo(rows[y], this.last[y] || "", promptEnd(rows[y])));
+      this.last = rows;
+      this.typing = false;
+      if (changed.length === 0 || echo) return;
+      this.say(changed.map((y) => rows[y].trim()));
+    },
+    say(lines) {
+      const said = document.createElement("div");
+      for (const text of lines) {
+        const line = document.createElement("p");
+        line.textContent = text;
+        said.appendChild(line);
+      }
+      announcer.appendChild(said);
+      // The last few stay, for a reader that comes back to them.
+      while (announcer.childElementCount > 4) announcer.firstElementChild.remove();
+    },
+  };
 
   // xterm.js keeps the blink attribute but does not draw it: a cover in the
   // cell's background comes and goes over each blinking run.
@@ -162,29 +311,61 @@
     return pcColours[ansiToPc[index & 7] + (index & 8)];
   }
 
-  // 80x25 cells filling the window, in their own shape: the font size scaled to
-  // the room, then lowered until the rounded cells fit.
-  // A fit with the same room and the same font keeps the size it found.
+  // 80x25 cells filling the window in their own shape, the touch keys where the layout puts
+  // them. A fit with the same room and the same font keeps what it found.
   let fitted = "";
   function fitToWindow() {
-    const area = border.getBoundingClientRect();
+    const width = window.innerWidth;
+    const height = window.innerHeight;
     const drawn = screen.querySelector(".xterm-screen");
-    if (!drawn || drawn.offsetWidth === 0 || area.width === 0) return;
-    const room = `${area.width}x${area.height} ${document.fonts.check(`16px ${fontFamily}`)}`;
+    if (!drawn || drawn.offsetWidth === 0 || width === 0) return;
+    const room = `${width}x${height} ${document.fonts.check(`16px ${fontFamily}`)}`;
     if (room === fitted) return;
     fitted = room;
-    let size = fittingFontSize(area);
+    const layout = layoutFor(width, height);
+    state.layout = layout;
+    document.body.dataset.keys = layout.place;
+    document.body.classList.toggle("windowed", layout.windowed);
+    const style = document.body.style;
+    style.setProperty("--key-columns", layout.columns);
+    style.setProperty("--key-gap", `${keyGap}px`);
+    style.setProperty("--bar-padding", `${barPadding}px`);
+    style.setProperty("--label-size", `${layout.labelSize}px`);
+    style.setProperty("--key-width", `${layout.keyWidth}px`);
+    style.setProperty("--key-height", `${layout.keyHeight}px`);
+    turnNote.hidden = !(layout.windowed && height > width);
+    let size = layout.font;
     term.options.fontSize = size;
     // The terminal's own drawing has the last word.
-    for (let tries = 0; tries < 40 && size > 4; ++tries) {
+    for (let tries = 0; tries < 40 && size > 4 && !layout.windowed; ++tries) {
+      const area = border.getBoundingClientRect();
       if (drawn.offsetWidth <= area.width && drawn.offsetHeight <= area.height) break;
       size -= 0.25;
       term.options.fontSize = size;
     }
+    followCursor();
+  }
+
+  // In a window smaller than the screen, the cursor stays in view as the program writes.
+  function followCursor() {
+    if (!state.layout || !state.layout.windowed) return;
+    const drawn = screen.querySelector(".xterm-screen");
+    if (!drawn) return;
+    const cellWidth = drawn.offsetWidth / 80;
+    const cellHeight = drawn.offsetHeight / 25;
+    const buffer = term.buffer.active;
+    const x = drawn.offsetLeft + buffer.cursorX * cellWidth;
+    const y = drawn.offsetTop + buffer.cursorY * cellHeight;
+    const margin = 4 * cellWidth;
+    if (x < border.scrollLeft + margin || x > border.scrollLeft + border.clientWidth - margin)
+      border.scrollLeft = Math.max(0, x - border.clientWidth / 2);
+    if (y < border.scrollTop || y + cellHeight > border.scrollTop + border.clientHeight)
+      border.scrollTop = Math.max(0, y - border.clientHeight / 2);
   }
 
   // The error tone: 1000 Hz, then 500 Hz, each about 55 ms. Where the page may
-  // not sound (no key pressed yet, or sound blocked), the screen flashes.
+  // not sound (no key pressed yet, or sound blocked), the screen flashes, and a
+  // screen reader says so.
   let audio = null;
   function errorTone() {
     try {
@@ -193,9 +374,11 @@
     } catch (e) {
       audio = null;
     }
+    ++state.tones;
     if (!audio || audio.state !== "running") {
       screen.classList.add("flash");
       setTimeout(() => screen.classList.remove("flash"), 110);
+      heard.say(["Error tone"]);
       return;
     }
     const start = audio.currentTime;
@@ -211,20 +394,32 @@
     });
   }
 
+  function settledWrites() {
+    coverBlinkingCells();
+    followCursor();
+    if (wakeTyping) heard.announce();
+  }
+
   function ended(status, message) {
     state.running = false;
     state.endedStatus = status;
     typed.length = 0;
+    heard.announce();
     if (status === 0) endedText.textContent = "The program has ended.";
     else if (status === 130) endedText.textContent = "The program was ended with Break.";
     else endedText.textContent = "The program stopped: " + (message || "status " + status) + ".";
+    // In the touch keys' place, under the last screen.
+    bar.classList.add("ended");
     endedPanel.hidden = false;
+    heard.say([endedText.textContent]);
     restartButton.focus();
   }
 
   restartButton.addEventListener("click", () => {
     endedPanel.hidden = true;
+    bar.classList.remove("ended");
     term.reset();
+    heard.last = [];
     state.running = true;
     state.typedInRun = false;
     state.endedStatus = null;
@@ -247,7 +442,7 @@
       ++state.pendingWrites;
       term.write(bytes, () => {
         --state.pendingWrites;
-        if (state.pendingWrites === 0) coverBlinkingCells();
+        if (state.pendingWrites === 0) settledWrites();
       });
     },
     takeTyped(most) {
@@ -260,7 +455,10 @@
     typing() {
       if (typed.length > 0) return Promise.resolve();
       ++state.waits;
-      return new Promise((resolve) => { wakeTyping = resolve; });
+      return new Promise((resolve) => {
+        wakeTyping = resolve;
+        if (state.pendingWrites === 0) heard.announce();
+      });
     },
     restart() {
       return new Promise((resolve) => { wakeRestart = resolve; });
@@ -271,6 +469,10 @@
       for (const key of pressedEarly.splice(0)) type(sequences[key]);
     },
     showKeyLabels,
+    // A number entry is offered the device's number keyboard, any other its text keyboard.
+    entryTakesNumber(number) {
+      term.textarea.inputMode = number ? "decimal" : "text";
+    },
     showBorder(colour) {
       border.style.backgroundColor = pcColours[colour & 15];
     },
@@ -280,8 +482,14 @@
   };
 
   term.open(screen);
-  new ResizeObserver(fitToWindow).observe(border);
+  // The terminal's own rows, where they are drawn, for a screen reader's touch.
+  screen.querySelector(".xterm-rows").removeAttribute("aria-hidden");
+  term.textarea.setAttribute("aria-label", "Keys to the program");
+  term.textarea.setAttribute("enterkeyhint", "enter");
+  new ResizeObserver(fitToWindow).observe(document.documentElement);
+  window.addEventListener("resize", fitToWindow);
   document.fonts.ready.then(fitToWindow);
+  fitToWindow();
   term.focus();
 
   // What the browser tests look at.
