@@ -342,11 +342,11 @@ function formGrid(width, height) {
 // tests read theirs: each glyph at the column and line its place falls in. A
 // word's glyphs each cover the columns its width gives; wide notes the words
 // whose glyphs cover two.
-function pdfSheet(file, pageNumber) {
+function pdfSheet(file, pageNumber, gridOf = formGrid) {
   const html = execFileSync("pdftotext", ["-bbox", "-f", String(pageNumber), "-l", String(pageNumber), file, "-"])
     .toString();
   const [, width, height] = html.match(/<page width="([0-9.]+)" height="([0-9.]+)">/);
-  const grid = formGrid(Number(width), Number(height));
+  const grid = gridOf(Number(width), Number(height));
   const rows = [];
   const wide = [];
   const unescape = (t) => t.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
@@ -608,4 +608,40 @@ test("on a phone the print view's bar fits, its buttons big enough to touch", as
     await typeKeys(page, afterPrintout);
     await page.context().close();
   }
+});
+
+// The screen's 80 columns and 25 lines on a page of this size, in points: across it inside
+// quarter-inch margins (never enlarged), from the top margin.
+function screenGrid(width) {
+  const scale = Math.min(1, (width - 36) / 576);
+  return { left: 18 + (width - 36 - 576 * scale) / 2, top: 18, cell: 576 * scale / 80, line: 12 * scale };
+}
+
+test("Ctrl+P on a screen is the browser's and prints the screen as it stands, on one page", async () => {
+  const page = await openPage();
+  await playAndCompare(page, "commission to print", startWithColour + "{F1}100000{Enter}6{Enter}");
+  await watchTyping(page);
+  assert.strictEqual(await leftToBrowser(page, "Control+p"), true, "Ctrl+P left to the browser");
+  assert.deepStrictEqual(await reachedProgram(page), [], "Ctrl+P reached the program");
+  await page.screenshot({ path: path.join(shots, "screen-to-print.png") });
+
+  const rows = (await pageScreen(page)).rows.map((row) => row.trimEnd());
+  assert.match(rows[24], /\u2190/, "the key line's arrows, glyphs of code page 437");
+  for (const [format, width] of [["Letter", 612], ["A4", 595.28]]) {
+    const printed = path.join(shots, `printed-screen-${format}.pdf`);
+    await page.pdf({ path: printed, format });
+    const sheet = pdfSheet(printed, 1, screenGrid);
+    assert.strictEqual(sheet.pages, 1, `${format}: one page`);
+    assert.deepStrictEqual(Array.from({ length: 25 }, (_, r) => sheet.lines[r] || ""), rows, `${format}: the screen`);
+    assert.ok(sheet.lines.length <= 25, `${format}: nothing under the screen`);
+    const grid = screenGrid(width);
+    const box = { left: grid.left, top: grid.top, right: grid.left + 80 * grid.cell, bottom: grid.top + 25 * grid.line };
+    const ink = inkAround(printed, 1, box, path.join(shots, `printed-screen-${format}.png`));
+    assert.strictEqual(ink.outside, 0, `${format}: marks outside the screen`);
+    assert.ok(ink.dark > 0.01 && ink.dark < 0.2, `${format}: black characters on white: ${ink.dark} dark`);
+  }
+  assert.strictEqual(await page.evaluate(() => document.getElementById("screen-print").childElementCount), 0,
+    "the printed copy is dropped after printing");
+  assert.deepStrictEqual(page.problems, []);
+  await page.context().close();
 });

@@ -101,6 +101,8 @@
     // With a selection, Ctrl+C copies it (the browser's copy, which xterm.js fills); else it is Break.
     if (event.ctrlKey && !event.altKey && (event.key === "c" || event.key === "C") && term.hasSelection())
       return false;
+    // Ctrl+P is the browser's: it prints the screen (screen-print.js).
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && (event.key === "p" || event.key === "P")) return false;
     if (event.ctrlKey && (event.key === "PageDown" || event.key === "End")) event.preventDefault();
     return true;
   });
