@@ -145,7 +145,8 @@
     if (scrollSheets(event)) event.preventDefault();
   }
   window.addEventListener("keydown", (event) => { if (current) viewKey(event); }, true);
-  // Should the focus leave all the same (a click where nothing takes it), it comes back.
+  // Should something behind take the focus all the same (an element added after the view
+  // opened is not held), it comes back to the view.
   document.addEventListener("focusin", (event) => {
     if (current && !view.contains(event.target)) view.focus();
   });
