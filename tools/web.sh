@@ -26,8 +26,8 @@ cmake --build build-web/wasm
 site=build-web/site
 mkdir -p "$site"
 cp src/web/page/index.html src/web/page/page.css src/web/page/hearthreckoner-page.js src/web/page/favicon.svg \
-  src/web/page/print-view.js src/web/page/pdf-writer.js src/web/page/offline.js src/web/page/manifest.webmanifest \
-  src/web/page/icon-192.png src/web/page/icon-512.png "$site/"
+  src/web/page/print-view.js src/web/page/screen-print.js src/web/page/pdf-writer.js src/web/page/offline.js \
+  src/web/page/manifest.webmanifest src/web/page/icon-192.png src/web/page/icon-512.png "$site/"
 cp build-web/wasm/hearthreckoner.js build-web/wasm/hearthreckoner.wasm "$site/"
 cp node_modules/@xterm/xterm/lib/xterm.js node_modules/@xterm/xterm/css/xterm.css "$site/"
 # The screen's font: the monospace font's glyphs of code page 437 and little more (Debian's

@@ -339,18 +339,23 @@ async function printViewOf(page, form) {
   return keys.join("") + form.afterPrintout;
 }
 
+// Where a form's 80 columns and 66 lines fall on a page of this size, in points: scaled to fit
+// inside quarter-inch margins and centred.
+function formGrid(width, height) {
+  const scale = Math.min(1, (width - 36) / 576, (height - 36) / 792);
+  return { left: 18 + (width - 36 - 576 * scale) / 2, top: 18 + (height - 36 - 792 * scale) / 2,
+    cell: 576 * scale / 80, line: 792 * scale / 66 };
+}
+
 // The text of a PDF's page put back on the form's grid, as the program's own PDF
 // tests read theirs: each glyph at the column and line its place falls in. A
 // word's glyphs each cover the columns its width gives; wide notes the words
 // whose glyphs cover two.
-function pdfSheet(file, pageNumber) {
+function pdfSheet(file, pageNumber, gridOf = formGrid) {
   const html = execFileSync("pdftotext", ["-bbox", "-f", String(pageNumber), "-l", String(pageNumber), file, "-"])
     .toString();
   const [, width, height] = html.match(/<page width="([0-9.]+)" height="([0-9.]+)">/);
-  // The form scaled to fit inside quarter-inch margins and centred.
-  const scale = Math.min(1, (width - 36) / 576, (height - 36) / 792);
-  const grid = { left: 18 + (width - 36 - 576 * scale) / 2, top: 18 + (height - 36 - 792 * scale) / 2,
-    cell: 576 * scale / 80, line: 792 * scale / 66 };
+  const grid = gridOf(Number(width), Number(height));
   const rows = [];
   const wide = [];
   const unescape = (t) => t.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
@@ -713,4 +718,200 @@ test("a screen reader finds the screen, its rows and the keys by name, and hears
   await silent.keyboard.press("Home");
   await silent.waitForFunction(() => document.querySelector("#announcer").textContent.includes("Error tone"));
   await silent.context().close();
+});
+
+// A PDF's page rendered in grey at 50 dots to the inch (and kept as a PNG to look at, if
+// named): of its pixels, those outside the box (in points) that are not white, and the share
+// of those inside that are dark.
+function inkAround(file, pageNumber, box, png) {
+  const n = String(pageNumber);
+  if (png) execFileSync("pdftoppm", ["-png", "-r", "50", "-f", n, "-l", n, "-singlefile", file, png.replace(/\.png$/, "")]);
+  const pgm = execFileSync("pdftoppm", ["-gray", "-r", "50", "-f", n, "-l", n, file], { maxBuffer: 1 << 26 });
+  const [header, width, height] = pgm.toString("latin1", 0, 40).match(/^P5\s+(\d+)\s+(\d+)\s+255\s/);
+  const dot = 50 / 72;
+  // A dot of leeway each way for the glyphs' antialiasing.
+  const [left, top, right, bottom] = [box.left * dot - 1, box.top * dot - 1, box.right * dot + 1, box.bottom * dot + 1];
+  let outside = 0;
+  let inside = 0;
+  let area = 0;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const grey = pgm[header.length + y * width + x];
+      if (x < left || x > right || y < top || y > bottom) outside += grey < 250;
+      else {
+        inside += grey < 100;
+        ++area;
+      }
+    }
+  }
+  return { outside, dark: inside / area };
+}
+
+const focusedId = (page) => page.evaluate(() => document.activeElement.id);
+// Everything the program is given from now on.
+const watchTyping = (page) => page.evaluate(() => {
+  window.reachedProgram = [];
+  window.hearthreckoner.term.onData((data) => window.reachedProgram.push(data));
+});
+const reachedProgram = (page) => page.evaluate(() => window.reachedProgram);
+// Whether the page left the key's own action to the browser: the event is read once it has
+// gone all the way.
+async function leftToBrowser(page, key) {
+  await page.evaluate(() => window.addEventListener("keydown", (event) => { window.lastKey = event; }, true));
+  await page.keyboard.press(key);
+  return page.evaluate(() => !window.lastKey.defaultPrevented);
+}
+
+test("the print view keeps the keyboard: Tab goes round it, the scroll keys scroll its sheets, Esc closes it", async () => {
+  const form = nativeForms().find((f) => f.sheets.length > 2);
+  const page = await openPrinting();
+  const afterPrintout = await printViewOf(page, form);
+  await watchTyping(page);
+  // Keys the program takes, typed in the view, go nowhere; Ctrl+P prints the sheets.
+  await typeKeys(page, "7\r");
+  await page.keyboard.press("F2");
+  assert.strictEqual(await leftToBrowser(page, "Control+p"), true, "Ctrl+P left to the browser");
+
+  const round = ["print-print", "print-download", "print-close", "print-sheets"];
+  const seen = [];
+  for (const key of [...Array(8).fill("Tab"), ...Array(4).fill("Shift+Tab")]) {
+    await page.keyboard.press(key);
+    seen.push(await focusedId(page));
+  }
+  assert.deepStrictEqual(seen, [...round, ...round, "print-close", "print-download", "print-print", "print-sheets"]);
+  await page.screenshot({ path: path.join(shots, "print-view-keyboard.png") });
+
+  // From the sheets, a button or the view itself; Space and Shift+Space press a button instead.
+  const sheets = (top) => page.evaluate((to) => {
+    const area = document.getElementById("print-sheets");
+    if (to !== undefined) area.scrollTop = to === "end" ? area.scrollHeight : to;
+    return { top: area.scrollTop, end: area.scrollHeight - area.clientHeight, page: area.clientHeight };
+  }, top);
+  const moves = [
+    ["PageDown", 0, (s, from) => s.top > from.top && s.top <= from.top + s.page],
+    ["Space", 0, (s, from) => s.top > from.top && s.top <= from.top + s.page],
+    ["ArrowDown", 0, (s, from) => s.top > from.top && s.top < from.top + s.page / 2],
+    ["End", 0, (s) => s.top === s.end],
+    ["PageUp", "end", (s, from) => s.top < from.top && s.top >= from.top - s.page],
+    ["Shift+Space", "end", (s, from) => s.top < from.top && s.top >= from.top - s.page],
+    ["ArrowUp", "end", (s, from) => s.top < from.top && s.top > from.top - s.page / 2],
+    ["Home", "end", (s) => s.top === 0],
+  ];
+  assert.ok((await sheets()).end > 2 * (await sheets()).page, "the sheets are longer than the view");
+  for (const place of ["#print-sheets", "#print-close", "#print-view"]) {
+    for (const [key, start, moved] of moves) {
+      if (place === "#print-close" && key.endsWith("Space")) continue;
+      await page.focus(place);
+      const from = await sheets(start);
+      await page.keyboard.press(key);
+      const now = await sheets();
+      assert.ok(moved(now, from), `${key} on ${place}: from ${from.top} to ${now.top} of ${now.end}`);
+    }
+  }
+
+  // Space on a button presses it; Esc on one closes the view.
+  await page.focus("#print-download");
+  const before = await sheets(0);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Space")]);
+  assert.strictEqual(download.suggestedFilename(), `${form.file}-2026-12-20-1458.pdf`);
+  assert.strictEqual((await sheets()).top, before.top, "Space on a button scrolls nothing");
+  await page.keyboard.press("Escape");
+  assert.strictEqual(await page.isVisible("#print-view"), false, "Esc on a button closes the view");
+  assert.deepStrictEqual(await reachedProgram(page), [], "keys typed in the view reached the program");
+  assert.strictEqual(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")),
+    true, "the focus back on the screen");
+  await typeKeys(page, afterPrintout);
+  await page.waitForFunction(() => window.hearthreckoner.term.buffer.active.getLine(1).translateToString()
+    .includes("MAIN MENU"), null, { timeout: 15000 });
+  assert.deepStrictEqual(page.problems, []);
+  await page.context().close();
+});
+
+test("printed after keyboard use, the print view's sheets carry no focus ring or frame", async () => {
+  const form = nativeForms().find((f) => f.sheets.length > 1);
+  const page = await openPrinting();
+  await printViewOf(page, form);
+  // The view as it opened, then the sheets reached with Tab: each has the keyboard's focus.
+  for (const [place, tabs] of [["view", 0], ["sheets", 4]]) {
+    for (let i = 0; i < tabs; ++i) await page.keyboard.press("Tab");
+    assert.strictEqual(await page.evaluate(() => document.activeElement.matches(":focus-visible")), true, place);
+    const printed = path.join(shots, `printed-focus-on-${place}.pdf`);
+    await page.pdf({ path: printed, format: "Letter" });
+    assertSheets(printed, form.sheets, `focus on the ${place}`);
+    const grid = formGrid(612, 792);
+    const box = { left: grid.left, top: grid.top, right: grid.left + 80 * grid.cell, bottom: grid.top + 66 * grid.line };
+    for (let i = 1; i <= form.sheets.length; ++i) {
+      const ink = inkAround(printed, i, box, i === 1 && printed.replace(/\.pdf$/, ".png"));
+      assert.strictEqual(ink.outside, 0, `focus on the ${place}, sheet ${i}: marks outside the form`);
+      assert.ok(ink.dark > 0 && ink.dark < 0.2, `focus on the ${place}, sheet ${i}: the form's text, ${ink.dark}`);
+    }
+  }
+  await page.context().close();
+});
+
+test("on a phone the print view's bar fits, its buttons big enough to touch", async () => {
+  const [form] = nativeForms().filter((f) => f.file === "loan-comparison");
+  for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 },
+    { width: 360, height: 640 }, { width: 640, height: 360 }]) {
+    const where = `${viewport.width}x${viewport.height}`;
+    const page = await openPrinting({ viewport, hasTouch: true, isMobile: true });
+    const afterPrintout = await printViewOf(page, form);
+    await page.screenshot({ path: path.join(shots, `print-view-phone-${where}.png`) });
+    const boxes = [];
+    for (const id of ["print-title", "print-print", "print-download", "print-close"]) {
+      const box = await page.locator("#" + id).boundingBox();
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width && box.y + box.height <= viewport.height,
+        `${where}: #${id} inside the window: ${JSON.stringify(box)}`);
+      if (id !== "print-title")
+        assert.ok(box.width >= 44 && box.height >= 44, `${where}: #${id} is ${box.width}x${box.height}`);
+      for (const other of boxes) {
+        assert.ok(box.x >= other.x + other.width || other.x >= box.x + box.width ||
+          box.y >= other.y + other.height || other.y >= box.y + box.height, `${where}: #${id} overlaps`);
+      }
+      boxes.push(box);
+    }
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `${where}: no overflow`);
+    const sheet = await page.locator(".sheet").boundingBox();
+    assert.ok(sheet.width > viewport.width / 2 && sheet.y < viewport.height, `${where}: the sheet shows`);
+    await page.tap("#print-close");
+    assert.strictEqual(await page.isVisible("#print-view"), false, `${where}: Close closes`);
+    await typeKeys(page, afterPrintout);
+    await page.context().close();
+  }
+});
+
+// The screen's 80 columns and 25 lines on a page of this size, in points: across it inside
+// quarter-inch margins (never enlarged), from the top margin.
+function screenGrid(width) {
+  const scale = Math.min(1, (width - 36) / 576);
+  return { left: 18 + (width - 36 - 576 * scale) / 2, top: 18, cell: 576 * scale / 80, line: 12 * scale };
+}
+
+test("Ctrl+P on a screen is the browser's and prints the screen as it stands, on one page", async () => {
+  const page = await openPage();
+  await playAndCompare(page, "commission to print", startWithColour + "{F1}100000{Enter}6{Enter}");
+  await watchTyping(page);
+  assert.strictEqual(await leftToBrowser(page, "Control+p"), true, "Ctrl+P left to the browser");
+  assert.deepStrictEqual(await reachedProgram(page), [], "Ctrl+P reached the program");
+  await page.screenshot({ path: path.join(shots, "screen-to-print.png") });
+
+  const rows = (await pageScreen(page)).rows.map((row) => row.trimEnd());
+  assert.match(rows[24], /\u2190/, "the key line's arrows, glyphs of code page 437");
+  for (const [format, width] of [["Letter", 612], ["A4", 595.28]]) {
+    const printed = path.join(shots, `printed-screen-${format}.pdf`);
+    await page.pdf({ path: printed, format });
+    const sheet = pdfSheet(printed, 1, screenGrid);
+    assert.strictEqual(sheet.pages, 1, `${format}: one page`);
+    assert.deepStrictEqual(Array.from({ length: 25 }, (_, r) => sheet.lines[r] || ""), rows, `${format}: the screen`);
+    assert.ok(sheet.lines.length <= 25, `${format}: nothing under the screen`);
+    const grid = screenGrid(width);
+    const box = { left: grid.left, top: grid.top, right: grid.left + 80 * grid.cell, bottom: grid.top + 25 * grid.line };
+    const ink = inkAround(printed, 1, box, path.join(shots, `printed-screen-${format}.png`));
+    assert.strictEqual(ink.outside, 0, `${format}: marks outside the screen`);
+    assert.ok(ink.dark > 0.01 && ink.dark < 0.2, `${format}: black characters on white: ${ink.dark} dark`);
+  }
+  assert.strictEqual(await page.evaluate(() => document.getElementById("screen-print").childElementCount), 0,
+    "the printed copy is dropped after printing");
+  assert.deepStrictEqual(page.problems, []);
+  await page.context().close();
 });

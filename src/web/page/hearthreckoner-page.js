@@ -136,6 +136,10 @@
     }
   }
 
+  // Ctrl+P is the browser's: it prints the screen (screen-print.js).
+  const printsTheScreen = (event) =>
+    (event.ctrlKey || event.metaKey) && !event.altKey && (event.key === "p" || event.key === "P");
+
   term.onData(type);
   term.attachCustomKeyEventHandler((event) => {
     if (event.type !== "keydown") return true;
@@ -152,6 +156,7 @@
     const ctrlOnly = event.ctrlKey && !event.altKey && !event.metaKey;
     // With a selection, Ctrl+C copies it (the browser's copy, which xterm.js fills); else it is Break.
     if (ctrlOnly && (event.key === "c" || event.key === "C") && term.hasSelection()) return false;
+    if (printsTheScreen(event)) return false;
     // Ctrl+V pastes, as it does everywhere else in a browser.
     if (ctrlOnly && !event.shiftKey && (event.key === "v" || event.key === "V")) return false;
     // Ctrl+R is the program's insert key, not a reload.
@@ -180,7 +185,7 @@
     (target instanceof Element && target.closest("#print-view"));
   window.addEventListener("keydown", (event) => {
     if (!state.running || window.HearthPrintView?.shown || onOwnControl(event.target)) return;
-    if (["Shift", "Control", "Alt", "Meta", "CapsLock"].includes(event.key)) return;
+    if (["Shift", "Control", "Alt", "Meta", "CapsLock"].includes(event.key) || printsTheScreen(event)) return;
     forwardKey(event);
   }, true);
   // A press anywhere else on the page leaves the focus on the screen; a tap brings up the

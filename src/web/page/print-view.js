@@ -79,27 +79,83 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
+  // While the view is open, the page behind it takes neither the focus nor a click.
+  let heldBehind = [];
+  function holdPageBehind(hold) {
+    if (hold) {
+      heldBehind = Array.from(document.body.children).filter((e) => e !== view && !e.inert);
+      for (const element of heldBehind) element.inert = true;
+    } else {
+      for (const element of heldBehind) element.inert = false;
+      heldBehind = [];
+    }
+  }
+
   function close() {
     if (!current) return;
     const done = current.done;
     current = null;
     view.hidden = true;
     sheetsArea.textContent = "";
+    holdPageBehind(false);
     document.title = "HEARTHRECKONER";
     done();
   }
+
+  // Tab and Shift+Tab go round these and never leave the view.
+  const stops = [printButton, downloadButton, closeButton, sheetsArea];
+  function moveFocus(by) {
+    const at = stops.indexOf(document.activeElement);
+    const next = at < 0 ? (by > 0 ? 0 : stops.length - 1) : (at + by + stops.length) % stops.length;
+    stops[next].focus();
+  }
+
+  // The scroll keys move the sheets wherever the focus is in the view, as the browser moves a
+  // page: a line is 40 px, a page the area's height less a line of overlap.
+  function scrollSheets(event) {
+    const line = 40;
+    const page = Math.max(sheetsArea.clientHeight - line, sheetsArea.clientHeight * 0.875);
+    const moves = { ArrowDown: [0, line], ArrowUp: [0, -line], ArrowRight: [line, 0], ArrowLeft: [-line, 0],
+      PageDown: [0, page], PageUp: [0, -page], " ": [0, event.shiftKey ? -page : page],
+      Home: [0, -sheetsArea.scrollHeight], End: [0, sheetsArea.scrollHeight] };
+    const move = moves[event.key];
+    if (!move) return false;
+    sheetsArea.scrollLeft += move[0];
+    sheetsArea.scrollTop += move[1];
+    return true;
+  }
+
+  // The keyboard is the view's while it is open: no key reaches the program or the page behind.
+  // Keys held with Ctrl, Alt or the command key stay the browser's (Ctrl+P prints the sheets).
+  function viewKey(event) {
+    event.stopPropagation();
+    if (event.key === "Escape") {
+      event.preventDefault();
+      close();
+      return;
+    }
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.key === "Tab") {
+      event.preventDefault();
+      moveFocus(event.shiftKey ? -1 : 1);
+      return;
+    }
+    // Space on a button presses it.
+    if (event.key === " " && event.target instanceof HTMLButtonElement) return;
+    if (scrollSheets(event)) event.preventDefault();
+  }
+  window.addEventListener("keydown", (event) => { if (current) viewKey(event); }, true);
+  // Should something behind take the focus all the same (an element added after the view
+  // opened is not held), it comes back to the view.
+  document.addEventListener("focusin", (event) => {
+    if (current && !view.contains(event.target)) view.focus();
+  });
 
   printButton.addEventListener("click", () => window.print());
   downloadButton.addEventListener("click", () => {
     download().catch((e) => console.error("Download PDF: " + e.message));
   });
   closeButton.addEventListener("click", close);
-  view.addEventListener("keydown", (event) => {
-    if (event.key === "Escape") {
-      event.preventDefault();
-      close();
-    }
-  });
 
   window.HearthPrintView = {
     // Until the user closes the view. The program names the form's file and places it on each paper.
@@ -111,6 +167,7 @@
         sheetsArea.innerHTML = sheets.map(sheetHtml).join("");
         // The title is what the print dialog offers as the saved PDF's name.
         document.title = current.fileName.replace(/\.pdf$/, "");
+        holdPageBehind(true);
         view.hidden = false;
         sheetsArea.scrollTop = 0;
         // On the view, not its Print button: an Enter typed ahead for the program prints nothing.
