@@ -45,8 +45,12 @@ public:
     std::optional<KeyEvent> nextKey(bool wait) override;
     bool takeHeldBreak() override;
     void beep() override { ++beeps_; }
-    void showKeyLabels(const KeyLabels& labels) override { keyLabels_.push_back(labels); }
-    void entryKindChanged(EntryKind kind) override { entryKinds_.push_back(kind); }
+    void showKeyLabels(const KeyLabels& labels) override {
+        if (keepSnapshots_) keyLabels_.push_back(labels);
+    }
+    void entryKindChanged(EntryKind kind) override {
+        if (keepSnapshots_) entryKinds_.push_back(kind);
+    }
     void pause(std::chrono::milliseconds length) override {
         pauses_.push_back(length);
         if (keepSnapshots_) pausedScreens_.push_back(last_);
@@ -60,7 +64,7 @@ public:
     // The snapshot stepsBack waits before the last (0: the last).
     const ScreenImage& snapshotBack(size_t stepsBack) const { return snapshots_.at(snapshots_.size() - 1 - stepsBack); }
     int beeps() const { return beeps_; }
-    // What the host was told, in order.
+    // What the host was told, in order (unless no snapshots are kept).
     const std::vector<KeyLabels>& keyLabels() const { return keyLabels_; }
     const std::vector<EntryKind>& entryKinds() const { return entryKinds_; }
     const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
