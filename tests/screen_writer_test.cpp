@@ -249,9 +249,10 @@ TEST(ScreenWriter, AScrolledWindowIsMovedByTheTerminalAndOnlyItsNewRowsDrawn) {
     const auto window = [](std::uint8_t attribute, int first) {
         ScreenImage image = filled(attribute);
         // Rows unlike their neighbours, as a table's are.
-        for (int row = 1; row <= 24; ++row)
-            print(image, row, 1, std::string(1 + (first + row) % 7 * 5, static_cast<char>('A' + (first + row) % 26)),
-                  attribute);
+        for (int row = 1; row <= 24; ++row) {
+            const auto length = static_cast<std::size_t>(1 + (first + row) % 7 * 5);
+            print(image, row, 1, std::string(length, static_cast<char>('A' + (first + row) % 26)), attribute);
+        }
         print(image, 25, 1, "1 KEYS", 0x70);
         image.cursorVisible = true;
         image.cursorRow = 24;
@@ -522,7 +523,9 @@ TEST(ScreenWriter, AnyRunOfImagesLeavesTheTerminalShowingTheLastOne) {
                         for (int c = 1; c <= 80; ++c)
                             image.at(r, c) = r + by <= 24 ? image.at(r + by, c) : Cell{' ', attribute};
                     if (pick(2) == 0) print(image, 24, 1 + pick(10), "NUMBER TO ADD: ", attribute);
-                    if (pick(2) == 0) image.at(1 + pick(24), 1 + pick(80)) = Cell{'B', attributes[pick(6)]};
+                    if (pick(2) == 0) {
+                        image.at(1 + pick(24), 1 + pick(80)) = Cell{'B', attributes[static_cast<std::size_t>(pick(6))]};
+                    }
                     break;
                 }
                 case 3: {  // blanks from a cell to the end of its row, as Esc leaves an entry

@@ -139,7 +139,7 @@ TEST(Utilities, AWipedEntryIsAskedForAgainInItsPlace) {
     s.go();
     const std::vector<std::string> choiceRows(utilitiesScreen.begin() + 17, utilitiesScreen.end());
     // Waiting for the 6, for the last Enter, and after it.
-    for (size_t back : {3, 1, 0}) EXPECT_EQ(lines(s.shownBefore(back), 18, 24), choiceRows) << back;
+    for (const std::size_t back : {3u, 1u, 0u}) EXPECT_EQ(lines(s.shownBefore(back), 18, 24), choiceRows) << back;
     EXPECT_EQ(s.program.console().cursorRow(), 22);
     EXPECT_EQ(s.program.console().cursorColumn(), 3);
 }

@@ -15,7 +15,7 @@ targets=("$@")
 
 ./tools/install-deps.sh test
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DHEARTHRECKONER_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+  -DHEARTHRECKONER_FUZZ=ON -DHEARTHRECKONER_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"
 
 mkdir -p build-fuzz/artifacts

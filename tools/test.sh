@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (unit tests and the terminal tests in tmux).
 #   ./tools/test.sh              # the usual build, in build/
-#   ./tools/test.sh --sanitize   # the same suite built with AddressSanitizer and UBSan, in build-sanitize/
+#   ./tools/test.sh --sanitize   # the same suite built by clang with AddressSanitizer and UBSan, in build-sanitize/
+# Either build fails at a compiler warning, so that GCC and clang both keep the code clean.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
-options=()
+options=(-DHEARTHRECKONER_WERROR=ON)
 if [ "${1:-}" = --sanitize ]; then
   dir=build-sanitize
-  options=(-DHEARTHRECKONER_SANITIZE=ON)
+  options+=(-DHEARTHRECKONER_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++)
   # Any report ends the run with a failure; leaks count too.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

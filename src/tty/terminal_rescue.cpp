@@ -61,7 +61,8 @@ TerminalRescue::TerminalRescue(int fd, const termios& modes, std::string_view by
         struct sigaction ours {};
         ours.sa_handler = restoreAndDie;
         sigemptyset(&ours.sa_mask);
-        ours.sa_flags = SA_RESETHAND;
+        // The flag is an unsigned constant in glibc, the field an int of flag bits.
+        ours.sa_flags = static_cast<int>(SA_RESETHAND);
         struct sigaction old {};
         if (::sigaction(s, &ours, &old) == 0) saved_.emplace_back(s, old);
     }
