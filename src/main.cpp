@@ -67,11 +67,15 @@ int afterOutput(int status) {
 
 // Where forms would go now, from the same choice a run makes, and whether
 // that printer can be used; the reason is the line a run writes at its end.
+// A run that asked for no printer says nothing of it at its end, but here
+// "unavailable" needs its reason all the same.
 int checkPrinter(const hr::PortChoice& choice) {
     const hr::OpenedPort opened = hr::openPrinterPort(choice, hr::PortPlaces::ofThisProgram());
     const bool usable = opened.port->available();
+    std::string reason = opened.notice;
+    if (reason.empty() && choice.kind == hr::PortChoice::Kind::none) reason = "printer none: no printer was asked for";
     std::printf("printer: %s (%s)\n", opened.where.c_str(), usable ? "ready" : "unavailable");
-    if (!opened.notice.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", opened.notice.c_str());
+    if (!reason.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", reason.c_str());
     return usable ? hr::exit_status::printerReady : hr::exit_status::printerUnavailable;
 }
 

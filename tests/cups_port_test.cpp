@@ -577,11 +577,12 @@ TEST_F(CupsPort, SelectionFindsQueuesAndTheDefault) {
     EXPECT_FALSE(missing.port->available());
     EXPECT_EQ(missing.notice, "printer cups:no-such-queue: no such queue");
 
-    // The default queue, asked for or by an unset variable, is the one that prints.
+    // The default queue, asked for or by an unset variable, is the one that prints, and is named.
     for (const PortChoice& choice : {PortChoice{Kind::cups, ""}, PortChoice{Kind::automatic, ""}}) {
         const OpenedPort opened = openPrinterPort(choice, places);
         ASSERT_TRUE(opened.port->available());
         EXPECT_EQ(opened.notice, "");
+        EXPECT_EQ(opened.where, "the spooler's default queue lineprinter");
         EXPECT_EQ(flags(sendAll(*opened.port, bytesOf("DEFAULT\r\n\x0c\r\n"))), "ok");
         EXPECT_EQ(listener().nextJob(30s), bytesOf("DEFAULT"));
     }
@@ -631,7 +632,7 @@ TEST_F(CupsPort, CheckPrinterSaysWhereFormsGoAndWhyNot) {
         std::string err;
     } cases[] = {
         {"cups:lineprinter", 0, "printer: the spooler's queue lineprinter (ready)\n", ""},
-        {"cups", 0, "printer: the spooler's default queue (ready)\n", ""},
+        {"cups", 0, "printer: the spooler's default queue lineprinter (ready)\n", ""},
         {"cups:NOSUCH", 1, "printer: the spooler's queue NOSUCH (unavailable)\n",
          "hearthreckoner: printer cups:NOSUCH: no such queue\n"},
     };

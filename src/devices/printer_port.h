@@ -66,6 +66,9 @@ public:
     virtual std::vector<PrintedForm> printedForms() const { return {}; }
     // A line for the user when the program ends (how the port had to make do), or empty.
     virtual std::string closingNotice() const { return {}; }
+    // The name of the queue the forms go to, as the port found it (the spooler's
+    // default queue has one); empty for a port without one.
+    virtual std::string queueName() const { return {}; }
 };
 
 }  // namespace hr

@@ -92,16 +92,25 @@ std::string settingText(const PortChoice& choice) {
     return "unset";
 }
 
-std::string queueName(const std::string& queue) {
-    return queue.empty() ? "the spooler's default queue" : "the spooler's queue " + queue;
-}
-
 OpenedPort fromModule(const char* module, const char* portName, const PortModuleRequest& request,
                       const PortPlaces& places, std::string where) {
     LoadedPort loaded = loadPortModule(module, request, places.moduleDirectories);
     if (loaded.port) return {std::move(loaded.port), {}, std::move(where)};
     return {std::make_unique<NoPrinterPort>(), std::string(portName) + " is unavailable: " + loaded.failure,
             std::move(where)};
+}
+
+// The spooler's queue; its default queue is named as the spooler found it.
+OpenedPort openSpooler(const std::string& queue, bool chosenByDefault, const PortPlaces& places, WaitWatch* watch) {
+    if (!queue.empty()) {
+        return fromModule("cups", "the spooler port", {queue, chosenByDefault, watch}, places,
+                          "the spooler's queue " + queue);
+    }
+    OpenedPort opened =
+        fromModule("cups", "the spooler port", {{}, chosenByDefault, watch}, places, "the spooler's default queue");
+    const std::string found = opened.port->available() ? opened.port->queueName() : std::string();
+    if (!found.empty()) opened.where += " " + found;
+    return opened;
 }
 
 // Why a place an unset variable looked at was passed over.
@@ -122,7 +131,7 @@ OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch) {
         passedOver.push_back(path + ": " + (device ? device->unavailableReason() : "not a printer device"));
     }
     // A module that is missing is passed over quietly, unless none works.
-    OpenedPort spooler = fromModule("cups", "the spooler port", {{}, true, watch}, places, queueName({}));
+    OpenedPort spooler = openSpooler({}, true, places, watch);
     if (spooler.port->available()) return spooler;
     passedOver.push_back(reasonFor(spooler));
     if (!places.pdfDirectory.empty()) {
@@ -147,8 +156,7 @@ OpenedPort openChosen(const PortChoice& choice, const PortPlaces& places, WaitWa
                 return {std::make_unique<NoPrinterPort>("not a printer device"), {}, where};
             return {std::make_unique<DevicePrinterPort>(target, byteWait, watch), {}, where};
         }
-        case Kind::cups:
-            return fromModule("cups", "the spooler port", {target, false, watch}, places, queueName(target));
+        case Kind::cups: return openSpooler(target, false, places, watch);
         case Kind::pdf:
             return fromModule("pdf", "the PDF port", {target, false, watch}, places, "PDF files in " + target);
         case Kind::none: return {std::make_unique<NoPrinterPort>(), {}, "no printer"};

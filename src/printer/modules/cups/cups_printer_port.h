@@ -54,6 +54,7 @@ public:
     // finish() submits a form left unfinished; it must be called before the program ends.
     std::string unavailableReason() const override { return reason_; }
     std::string closingNotice() const override { return notice_; }
+    std::string queueName() const override { return queue_; }
 
 private:
     friend int keepWaitingFor(void* port);
