@@ -6,13 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include <unistd.h>
 
+#include "command_line.h"
 #include "common/exit_status.h"
 #include "common/program_end.h"
 #include "host/signal_watch.h"
@@ -38,22 +38,24 @@ void printHelp() {
                     std::string(form.meaning) + "\n";
     }
     std::printf(
-        "Usage: hearthreckoner [--help | --version | --check-printer]\n"
+        "%s\n"
         "\n"
         "A full-screen financial calculator for real-estate agents: commissions,\n"
         "interest, buyer qualification, a column adder, and printed forms for clients.\n"
         "It needs an 80x25 terminal and is driven by the keys F1 to F10.\n"
+        "\n"
+        "  -h, --help         print this text and exit\n"
+        "  -V, --version      print the program's version and exit\n"
+        "  --check-printer    say where forms would go now and whether that printer can\n"
+        "                     be used (status 0, else 1 and why), without the screen\n"
         "\n"
         "The printer is chosen with\n"
         "  %s=%s\n"
         "%s"
         "Unset: /dev/usb/lp0, then /dev/lp0, then the spooler's default queue, else PDF\n"
         "files in hearthreckoner/ in your documents folder (XDG_DOCUMENTS_DIR, else\n"
-        "~/Documents), made at the first form.\n"
-        "\n"
-        "--check-printer says where forms would go now and whether that printer can be\n"
-        "used (status 0, else 1 and why), without starting the screen.\n",
-        hr::printerSettingName, forms.c_str(), meanings.c_str());
+        "~/Documents), made at the first form.\n",
+        hr::usageLine, hr::printerSettingName, forms.c_str(), meanings.c_str());
 }
 
 // Standard output took what was written, else the reason on standard error
@@ -135,22 +137,15 @@ int runOnTerminal(const hr::PortChoice& choice) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool checkingPrinter = argc == 2 && std::string_view(argv[1]) == "--check-printer";
-    if (argc > 1 && !checkingPrinter) {
-        std::string_view arg = argv[1];
-        if (argc == 2 && (arg == "--help" || arg == "-h")) {
-            printHelp();
-            return afterOutput(hr::exit_status::confirmedEnd);
-        }
-        if (argc == 2 && (arg == "--version" || arg == "-V")) {
+    const hr::Request request = hr::readCommandLine(argc, argv);
+    switch (request) {
+        case hr::Request::usageError: return hr::exit_status::usage;
+        case hr::Request::help: printHelp(); return afterOutput(hr::exit_status::confirmedEnd);
+        case hr::Request::version:
             std::printf("hearthreckoner %s\n", hr::programVersion);
             return afterOutput(hr::exit_status::confirmedEnd);
-        }
-        std::fprintf(stderr,
-                     "hearthreckoner: unknown argument '%s'\nUsage: hearthreckoner [--help | --version | "
-                     "--check-printer]\n",
-                     argv[1]);
-        return hr::exit_status::usage;
+        case hr::Request::checkPrinter:
+        case hr::Request::run: break;
     }
 
     auto setting = hr::parsePrinterSetting(hr::printerSettingFromEnvironment());
@@ -158,7 +153,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hearthreckoner: %s\n", message->c_str());
         return hr::exit_status::usage;
     }
-    if (checkingPrinter) {
+    if (request == hr::Request::checkPrinter) {
         try {
             return afterOutput(checkPrinter(std::get<hr::PortChoice>(setting)));
         } catch (const std::exception& e) {
