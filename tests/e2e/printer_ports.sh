@@ -52,7 +52,7 @@ tm kill-server
 mkdir "$WORKDIR/bare"
 cp "$BINARY" "$WORKDIR/bare/hearthreckoner"
 notice="hearthreckoner: the PDF port is unavailable: hearthreckoner-pdf.so is not installed"
-notice+=" (looked in $WORKDIR/bare, $WORKDIR/bare/../lib/hearthreckoner)"
+notice+=" (looked in $WORKDIR/bare, $WORKDIR/bare/../lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/hearthreckoner)"
 SOCKET="$SOCKET-bare"
 start_shell "HEARTHRECKONER_PRINTER=pdf:$WORKDIR/pdf"
 BINARY="$WORKDIR/bare/hearthreckoner" start_program n y

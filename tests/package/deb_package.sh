@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package, unpacks it into a scratch root and checks what a user gets:
-# the control fields, lintian's verdict, the hardened binaries, the licence and changelog,
-# the program, the manual page and the desktop entry.
+# the control fields, lintian's verdict, the hardened binaries and the modules the program
+# finds, the licence and changelog, the program, the manual page and the desktop entry.
 set -u
 CPACK=${1:?usage: deb_package.sh CPACK BUILD-DIR VERSION PACKAGE-VERSION}
 BUILD=${2:?}
 VERSION=${3:?}
 PACKAGE_VERSION=${4:?}
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file readelf lintian mandoc man desktop-file-validate; do
+source "$(dirname "$0")/installed_program.bash"
+for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog dpkg-architecture file readelf lintian mandoc man desktop-file-validate; do
     command -v "$tool" >/dev/null || fail "$tool is missing (tools/install-deps.sh installs it)"
 done
 WORK=$(mktemp -d)
@@ -32,6 +33,8 @@ for lib in libc6 libstdc++6 libtinfo6 libcups2 fonts-dejavu-core; do
         fail "Depends lacks $lib: $(field Depends)"
 done
 [ "$(field Recommends)" = cups-client ] || fail "Recommends: $(field Recommends)"
+# CPack adds ldconfig scripts (and warns) only for libraries in an ldconfig folder.
+grep -i 'warning' "$WORK/cpack.log" && fail "cpack warns"
 # Information tags may stay; an error or a warning fails.
 tags=$(lintian --fail-on error,warning "$deb" 2>/dev/null) || fail "lintian: $tags"
 dpkg-deb -e "$deb" "$WORK/control" || fail "dpkg-deb -e"
@@ -45,8 +48,11 @@ program="$root/usr/bin/hearthreckoner"
 [ -x "$program" ] || fail "no usr/bin/hearthreckoner in the package"
 out=$("$program" --version) || fail "the unpacked program's --version failed"
 [ "$out" = "hearthreckoner $VERSION" ] || fail "--version printed '$out'"
+# The modules where Debian keeps a program's private ones, found by the program from there.
+modules="$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/hearthreckoner"
+modules_found "$program" "$WORK"
 # Full RELRO and bind-now for the program and both modules, and the program position-independent.
-for binary in "$program" "$root"/usr/lib/hearthreckoner/hearthreckoner-{cups,pdf}.so; do
+for binary in "$program" "$modules"/hearthreckoner-{cups,pdf}.so; do
     [ -f "$binary" ] || fail "no ${binary#"$root"/} in the package"
     readelf -lW "$binary" | grep -q GNU_RELRO || fail "${binary#"$root"/}: no RELRO"
     readelf -d "$binary" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW' || fail "${binary#"$root"/}: no BIND_NOW"
