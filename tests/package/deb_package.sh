@@ -69,7 +69,10 @@ changed=$(dpkg-parsechangelog -l "$WORK/changelog" -S Version 2>&1) || fail "cha
 
 page="$root/usr/share/man/man1/hearthreckoner.1.gz"
 [ -f "$page" ] || fail "no usr/share/man/man1/hearthreckoner.1.gz in the package"
-lint=$(mandoc -T lint -W warning "$page" 2>&1) || fail "mandoc -T lint: $lint"
+# Every level, style included; mandoc's notes on its own database (which Debian does not build)
+# speak of this machine, not of the page.
+lint=$(mandoc -T lint "$page" 2>&1) || fail "mandoc -T lint: $lint"
+lint=$(grep -v '^mandoc: outdated mandoc.db lacks ' <<<"$lint")
 [ -z "$lint" ] || fail "mandoc -T lint: $lint"
 # The way man(1) shows it (groff), with every warning on.
 text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" 2>"$WORK/man.err") || fail "man -l"
@@ -77,7 +80,7 @@ text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$page" 2>"$WORK/man.err")
 for heading in NAME SYNOPSIS DESCRIPTION ENVIRONMENT FILES "EXIT STATUS"; do
     grep -q "^$heading\$" <<<"$text" || fail "the manual page has no $heading section"
 done
-grep -q "HEARTHRECKONER $VERSION" <<<"$text" || fail "the manual page does not show version $VERSION"
+grep -q "hearthreckoner $VERSION" <<<"$text" || fail "the manual page does not show version $VERSION"
 
 entry="$root/usr/share/applications/hearthreckoner.desktop"
 [ -f "$entry" ] || fail "no usr/share/applications/hearthreckoner.desktop in the package"
