@@ -7,9 +7,10 @@
 set -euo pipefail
 use=${1:?usage: install-deps.sh run|web|test}
 # The compiler and build tools, the terminfo library, the spooler and PDF ports'
-# libraries and a monospace font for the PDF files.
+# libraries, a monospace font for the PDF files, and what `cpack -G DEB` needs to
+# find the package's dependencies (the README's Installing).
 run=(cmake ninja-build g++ pkg-config libncurses-dev libcups2-dev libcairo2-dev libfontconfig-dev libpaper-dev
-  fonts-dejavu-core)
+  fonts-dejavu-core dpkg-dev file)
 # The web edition: emscripten and the parser its optimizer needs, node and npm for the
 # page's packages (a node that brings its own npm needs no other), the font tools for
 # the screen's font, chromium for the browser tests.
@@ -17,10 +18,10 @@ web=(emscripten node-acorn nodejs python3-fonttools python3-brotli chromium)
 command -v npm >/dev/null || web+=(npm)
 # GoogleTest; the spooler, its PDF printer driver and the PDF tools for the port tests;
 # tmux for the terminal tests; clang and its sanitizer runtime for the fuzz targets;
-# the package check's tools; python3 for the include check and the benchmark, nano
+# the package check's other tools; python3 for the include check and the benchmark, nano
 # and dialog for its comparison; xterm on a virtual display for the window-size request.
 test=(libgtest-dev libgmock-dev cups printer-driver-cups-pdf poppler-utils tmux clang libclang-rt-14-dev
-  dpkg-dev file lintian mandoc man-db desktop-file-utils python3 nano dialog xterm xvfb)
+  lintian mandoc man-db desktop-file-utils python3 nano dialog xterm xvfb)
 case $use in
   run) packages=("${run[@]}") ;;
   web) packages=("${run[@]}" "${web[@]}") ;;
