@@ -34,7 +34,10 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -ne 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
-    echo "missing packages: ${missing[*]} (run this script as root to install them)" >&2
+    # The command as this script was called, so that it can be typed where the caller stands.
+    echo "missing packages: ${missing[*]}" >&2
+    echo "install them as root with:" >&2
+    printf '    sudo %q %s\n' "$0" "$use" >&2
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
