@@ -18,10 +18,21 @@ while [ $# -gt 0 ]; do
 done
 
 ./tools/install-deps.sh web
+# The build's own output goes to a log, shown only when a step fails.
+mkdir -p build-web
+log=build-web/build.log
+: >"$log"
+quietly() {
+  if ! "$@" >>"$log" 2>&1; then
+    cat "$log" >&2
+    echo "web.sh: $1 failed (the log above is in $log)" >&2
+    exit 1
+  fi
+}
 # Debian's emscripten finds its JavaScript optimizer's parser there.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-web/wasm
+quietly emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release
+quietly cmake --build build-web/wasm
 
 site=build-web/site
 mkdir -p "$site"
@@ -34,20 +45,21 @@ cp node_modules/@xterm/xterm/lib/xterm.js node_modules/@xterm/xterm/css/xterm.cs
 # python3 has the font tools).
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 if [ ! "$site/screen-mono.woff2" -nt "$font" ]; then
-  /usr/bin/python3 -m fontTools.subset "$font" --output-file="$site/screen-mono.woff2" --flavor=woff2 --layout-features='' \
+  quietly /usr/bin/python3 -m fontTools.subset "$font" --output-file="$site/screen-mono.woff2" --flavor=woff2 --layout-features='' \
     --unicodes='U+0020-007E,U+00A0-00FF,U+0192,U+0391-03C9,U+2000-206F,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+2500-25FF,U+2600-266F'
 fi
 # The saved PDFs' font: the same font's glyphs of code page 437 alone, as TrueType to embed.
 if [ ! "$site/print-mono.ttf" -nt "$font" ]; then
   cp437=$(/usr/bin/python3 -c "print(','.join('U+%04X' % (0x2302 if c == 127 else ord(bytes([c]).decode('cp437'))) for c in range(32, 256)))")
-  /usr/bin/python3 -m fontTools.subset "$font" --output-file="$site/print-mono.ttf" --layout-features='' --no-hinting \
-    --unicodes="$cp437" 2>/dev/null
+  quietly /usr/bin/python3 -m fontTools.subset "$font" --output-file="$site/print-mono.ttf" --layout-features='' --no-hinting \
+    --unicodes="$cp437"
 fi
 # The service worker keeps the build's files under a name made of their hash.
 kept=$(cd "$site" && ls | grep -v '^service-worker\.js$' | sort)
 build=$(cd "$site" && cat $kept | sha256sum | cut -c1-16)
 sed -e "s/@BUILD@/$build/" -e "s/@FILES@/$(printf '"%s", ' $kept | sed 's/, $//')/" src/web/page/service-worker.js >"$site/service-worker.js"
 
+echo "The web edition is built in $site/ (static files, for any web server)."
 if [ "$serve" = yes ]; then
   echo "HEARTHRECKONER on the web: http://127.0.0.1:$port/  (Ctrl+C stops the server)"
   exec python3 -m http.server --directory "$site" --bind 127.0.0.1 "$port"
