@@ -9,8 +9,8 @@ const assert = require("node:assert");
 const fs = require("node:fs");
 const path = require("node:path");
 const { chromium } = require(path.join(__dirname, "../../node_modules/playwright-core"));
-const { startWithColour, scripts, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, assertSameScreen,
-  serveSite, nativeForms, printedAt, keysToPrintView, pdfSheet, assertSheets } = require("./common.cjs");
+const { startWithColour, scripts, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
+  assertSameScreen, serveSite, nativeForms, printedAt, keysToPrintView, pdfSheet, assertSheets } = require("./common.cjs");
 
 const site = process.env.HR_SITE;
 const shots = path.join(path.dirname(site), "screenshots");
@@ -28,12 +28,7 @@ async function pageScreen(page) {
 // Until the program waits for key number count (or has ended) and the screen is drawn.
 async function settled(page, count) {
   try {
-    await page.waitForFunction(
-      (n) => {
-        const { state } = window.hearthreckoner;
-        return (state.waits >= n || state.endedStatus !== null) && state.pendingWrites === 0;
-      },
-      count, { timeout: 15000 });
+    await page.waitForFunction(programWaits, count, { timeout: 15000 });
   } catch (e) {
     const state = await page.evaluate(() => JSON.stringify(window.hearthreckoner.state));
     throw new Error(`waiting for the program's wait ${count}: ${state}`);

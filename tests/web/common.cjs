@@ -73,6 +73,12 @@ function screenInPage() {
   return { rows, cells, cursor: [buffer.cursorY + 1, buffer.cursorX + 1] };
 }
 
+// Run in the page: the program waits for key number n (or has ended) and its screen is written.
+function programWaits(n) {
+  const { state } = window.hearthreckoner || {};
+  return Boolean(state) && (state.waits >= n || state.endedStatus !== null) && state.pendingWrites === 0;
+}
+
 function assertSameScreen(shown, native, where) {
   for (let r = 0; r < 25; ++r) {
     assert.strictEqual(shown.rows[r], native.rows[r], `${where}: row ${r + 1}`);
@@ -184,5 +190,6 @@ function assertSheets(file, sheets, where) {
   sheets.forEach((sheet, i) => assert.deepStrictEqual(pdfSheet(file, i + 1).lines, sheet, `${where}: sheet ${i + 1}`));
 }
 
-module.exports = { startWithColour, scripts, tokens, nativeRun, playScript, keyNames, screenInPage, assertSameScreen,
+module.exports = { startWithColour, scripts, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
+  assertSameScreen,
   serveSite, nativeForms, printedAt, keysToPrintView, pdfSheet, assertSheets };
