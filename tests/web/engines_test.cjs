@@ -210,10 +210,15 @@ test("each worked form's print view and PDFs are the native form's sheets, line 
 // goes offline too: WebDriver classic, and so WebKitWebDriver, has no command for it).
 async function offlineVisit(own) {
   const page = await openPage({ width: 1024, height: 700 }, own.address);
-  // Everything kept, and the page in the worker's hands, before the network goes.
-  assert.ok(await page.waitFor(async () => navigator.serviceWorker.controller !== null &&
-    (await caches.keys()).length === 1 && (await (await caches.open((await caches.keys())[0])).keys()).length > 10),
-  "the site is kept");
+  await page.evaluate(() => { window.firstLoad = true; });
+  // Everything kept, and the page in the worker's hands, before the network goes; a reload
+  // cuts the wait short with an error.
+  const keptAll = await page.waitFor(async () => navigator.serviceWorker.controller !== null &&
+    (await caches.keys()).length === 1 && (await (await caches.open((await caches.keys())[0])).keys()).length > 10)
+    .catch((e) => e.message);
+  // A first visit has no build to replace: its page goes on as it is.
+  assert.strictEqual(await page.evaluate(() => window.firstLoad === true), true, `the first visit reloaded: ${keptAll}`);
+  assert.strictEqual(keptAll, true, "the site is kept");
   const kept = await page.evaluate(async () => (await caches.keys())[0]);
   assert.match(kept, /^hearthreckoner-[0-9a-f]{16}$/, "the cache is named by the build");
   assert.match(fs.readFileSync(path.join(site, "service-worker.js"), "utf8"), new RegExp(kept.split("-")[1]));
