@@ -25,7 +25,9 @@
       if (!worker) return;
       const ready = () => {
         if (worker.state !== "installed") return;
-        state.replacedBuild = Boolean(navigator.serviceWorker.controller);
+        // WebKit may already name the new worker the controller of a first visit's page here.
+        const controller = navigator.serviceWorker.controller;
+        state.replacedBuild = controller !== null && controller !== worker;
         offerTakeOver(worker);
       };
       worker.addEventListener("statechange", ready);
