@@ -8,6 +8,7 @@ const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("node:fs");
 const path = require("node:path");
+const { execFileSync } = require("node:child_process");
 const { chromium } = require(path.join(__dirname, "../../node_modules/playwright-core"));
 const { startWithColour, scripts, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
   assertSameScreen, serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets } = require("./common.cjs");
