@@ -48,6 +48,17 @@ BigUnsigned& BigUnsigned::shiftLeft(int bits) {
     return *this;
 }
 
+BigUnsigned& BigUnsigned::halve() {
+    std::uint32_t carry = 0;
+    for (std::size_t i = limbs_.size(); i-- > 0;) {
+        const std::uint32_t next = limbs_[i] & 1u;
+        limbs_[i] = (limbs_[i] >> 1) | (carry << 31);
+        carry = next;
+    }
+    trim();
+    return *this;
+}
+
 BigUnsigned& BigUnsigned::subtract(const BigUnsigned& b) {
     std::uint64_t borrow = 0;
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
@@ -106,13 +117,16 @@ std::strong_ordering compareWithPowerOfTwo(const Ratio& r, int e) {
 std::uint64_t roundedQuotient(const Ratio& r) {
     BigUnsigned rest = r.num;
     std::uint64_t q = 0;
-    for (int bit = std::min(61, rest.bitLength() - r.den.bitLength()); bit >= 0; --bit) {
-        BigUnsigned part = r.den;
-        part.shiftLeft(bit);
+    const int top = std::min(61, rest.bitLength() - r.den.bitLength());
+    // Long division, the divisor shifted once and halved at each bit rather than made anew.
+    BigUnsigned part = r.den;
+    part.shiftLeft(top);
+    for (int bit = top; bit >= 0; --bit) {
         if (part <= rest) {
             rest.subtract(part);
             q |= std::uint64_t{1} << bit;
         }
+        part.halve();
     }
     rest.shiftLeft(1);
     auto half = rest <=> r.den;

@@ -17,6 +17,7 @@ public:
 
     BigUnsigned& multiplyAdd(std::uint32_t factor, std::uint32_t addend);
     BigUnsigned& shiftLeft(int bits);
+    BigUnsigned& halve();
     // Requires *this >= b.
     BigUnsigned& subtract(const BigUnsigned& b);
 

@@ -405,6 +405,17 @@
     if (wakeTyping) heard.announce();
   }
 
+  // Forms printed since the program last waited, each shown in the print view before it waits
+  // again: printing itself never waits for the user.
+  const printedForms = [];
+  async function showPrintedForms() {
+    while (printedForms.length > 0) {
+      const form = printedForms.shift();
+      await HearthPrintView.show(form.sheets, form.title, form.fileName, form.papers);
+      (state.running ? term : restartButton).focus();
+    }
+  }
+
   function ended(status, message) {
     state.running = false;
     state.endedStatus = status;
@@ -457,16 +468,22 @@
       typed[0] = characters.slice(most).join("");
       return characters.slice(0, most).join("");
     },
-    typing() {
-      if (typed.length > 0) return Promise.resolve();
+    async typing() {
+      await showPrintedForms();
+      if (typed.length > 0) return;
       ++state.waits;
-      return new Promise((resolve) => {
+      await new Promise((resolve) => {
         wakeTyping = resolve;
         if (state.pendingWrites === 0) heard.announce();
       });
     },
-    restart() {
-      return new Promise((resolve) => { wakeRestart = resolve; });
+    async sleep(milliseconds) {
+      await showPrintedForms();
+      await new Promise((resolve) => setTimeout(resolve, milliseconds));
+    },
+    async restart() {
+      await showPrintedForms();
+      await new Promise((resolve) => { wakeRestart = resolve; });
     },
     errorTone,
     describeKeys(keys) {
@@ -482,8 +499,9 @@
       border.style.backgroundColor = pcColours[colour & 15];
     },
     ended,
-    showPrintedForm: (sheets, title, fileName, papers) =>
-      HearthPrintView.show(sheets, title, fileName, papers).then(() => term.focus()),
+    printForm(sheets, title, fileName, papers) {
+      printedForms.push({ sheets, title, fileName, papers });
+    },
   };
 
   term.open(screen);
