@@ -6,7 +6,19 @@
 (function () {
   // The program compiles while the terminal starts: the download began with the
   // page (its preload) and the compiler takes it as it streams in.
-  const compiled = WebAssembly.compileStreaming(fetch("hearthreckoner.wasm"));
+  // Compiled as it streams in where the server names its type; from its bytes where it does not.
+  const compiled = fetch("hearthreckoner.wasm").then(async (response) => {
+    if (!response.ok) {
+      throw new Error(`the program's file hearthreckoner.wasm did not load (the server answered ${response.status})`);
+    }
+    try {
+      return await WebAssembly.compileStreaming(response.clone());
+    } catch (e) {
+      return WebAssembly.compile(await response.arrayBuffer()).catch(() => {
+        throw new Error("the program's file hearthreckoner.wasm is damaged or is not the program");
+      });
+    }
+  }, () => { throw new Error("the program's file hearthreckoner.wasm could not be fetched"); });
 
   // The PC's sixteen text colours, in its own order.
   const pcColours = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
@@ -20,81 +32,19 @@
     brightBlue: pcColours[9], brightMagenta: pcColours[13], brightCyan: pcColours[11], brightWhite: pcColours[15],
   };
 
-  const fontFamily = '"Screen Mono", monospace';
-  // Letters smaller than this cannot be read on a phone: below it the screen is shown in a window.
-  const smallestFontSize = 12;
-  // The smallest a finger can hit.
-  const touchSize = 44;
-
-  // The largest font size (in quarter pixels) whose 80x25 cells fit the room, worked
-  // out from the font's measures as the terminal takes them (the width of W, the
-  // font's height rounded up to device pixels), so that no size is tried on the
-  // terminal itself: each one it is given, it measures and draws again.
-  const probe = document.createElement("canvas").getContext("2d");
-  function cellOf(size) {
-    const pixel = window.devicePixelRatio || 1;
-    probe.font = `${size}px ${fontFamily}`;
-    const cell = probe.measureText("W");
-    const height = Math.ceil((cell.fontBoundingBoxAscent + cell.fontBoundingBoxDescent) * pixel) / pixel;
-    return { width: cell.width, height };
-  }
-  function fittingFontSize(width, height) {
-    const fits = (size) => {
-      const cell = cellOf(size);
-      return Math.round(80 * cell.width) <= width && Math.round(25 * cell.height) <= height;
-    };
-    let size = 16;
-    while (size > 4 && !fits(size)) size -= 1;
-    while (size < 400 && fits(size + 1)) size += 1;
-    while (fits(size + 0.25)) size += 0.25;
-    return size;
-  }
+  const { fontFamily } = HearthLayout;
 
   const screen = document.getElementById("screen");
   const border = document.getElementById("border");
   const bar = document.getElementById("bar");
   const keysBar = document.getElementById("keys");
-  const turnNote = document.getElementById("turn-note");
   const endedPanel = document.getElementById("ended");
   const endedText = document.getElementById("ended-text");
   const restartButton = document.getElementById("restart");
   const announcer = document.getElementById("announcer");
   const keyButtons = Array.from(document.querySelectorAll("#keys button"));
 
-  // Where the touch keys go and how large everything is, for a window of this size:
-  // under the screen in one row or two, or beside it in two columns, whichever lets
-  // the screen's letters be largest; the keys' labels grow with them.
-  const keyGap = 3;
-  const barPadding = 3;
-  function layoutFor(width, height) {
-    const labelSize = (font) => Math.max(smallestFontSize, Math.min(24, Math.round(font * 0.6)));
-    // A key's name over its label ("F10" over "10 <-", "Enter"), five cells of the labels' font.
-    const keyWidth = (font) => Math.max(touchSize, Math.ceil(labelSize(font) * 0.602 * 5 + 8));
-    const keyHeight = (font) => Math.max(touchSize, Math.ceil(labelSize(font) * 1.2 * 2 + 8));
-    const span = (count, size) => count * size + (count - 1) * keyGap + 2 * barPadding;
-    // The font is worked out twice: the keys' size follows it.
-    const layouts = [];
-    for (const rows of [1, 2]) {
-      const room = (font) => [width, height - span(rows, keyHeight(font))];
-      const font = fittingFontSize(...room(fittingFontSize(...room(16))));
-      if (span(12 / rows, keyWidth(font)) <= width) layouts.push({ place: "under", columns: 12 / rows, font });
-    }
-    const beside = (font) => [width - span(2, keyWidth(font)), height];
-    const besideFont = fittingFontSize(...beside(fittingFontSize(...beside(16))));
-    if (span(6, keyHeight(besideFont)) <= height) layouts.push({ place: "beside", columns: 2, font: besideFont });
-    // Under the screen where that is nearly as large: beside it only for a clear gain (a phone turned).
-    const gain = (layout) => layout.font * (layout.place === "beside" ? 1 / 1.1 : 1);
-    let best = layouts.reduce((a, b) => (gain(b) > gain(a) ? b : a), { place: "under", columns: 6, font: 0 });
-    // Too small to read: the screen at the smallest readable size, in a window of the room.
-    const windowed = best.font < smallestFontSize;
-    if (windowed) {
-      best = { place: "under", columns: span(12, keyWidth(smallestFontSize)) <= width ? 12 : 6, font: smallestFontSize };
-    }
-    return { ...best, windowed, labelSize: labelSize(best.font), keyWidth: keyWidth(best.font),
-      keyHeight: keyHeight(best.font) };
-  }
-
-  const startingLayout = layoutFor(window.innerWidth, window.innerHeight);
+  const startingLayout = HearthLayout.room();
   const term = new Terminal({
     cols: 80, rows: 25, scrollback: 0, fontSize: startingLayout.font, fontFamily,
     theme, cursorBlink: true, cursorStyle: "underline", minimumContrastRatio: 1,
@@ -327,18 +277,9 @@
     const room = `${width}x${height} ${document.fonts.check(`16px ${fontFamily}`)}`;
     if (room === fitted) return;
     fitted = room;
-    const layout = layoutFor(width, height);
+    const layout = HearthLayout.room();
     state.layout = layout;
-    document.body.dataset.keys = layout.place;
-    document.body.classList.toggle("windowed", layout.windowed);
-    const style = document.body.style;
-    style.setProperty("--key-columns", layout.columns);
-    style.setProperty("--key-gap", `${keyGap}px`);
-    style.setProperty("--bar-padding", `${barPadding}px`);
-    style.setProperty("--label-size", `${layout.labelSize}px`);
-    style.setProperty("--key-width", `${layout.keyWidth}px`);
-    style.setProperty("--key-height", `${layout.keyHeight}px`);
-    turnNote.hidden = !(layout.windowed && height > width);
+    HearthLayout.apply(layout);
     let size = layout.font;
     term.options.fontSize = size;
     // The terminal's own drawing has the last word.
@@ -353,19 +294,12 @@
 
   // In a window smaller than the screen, the cursor stays in view as the program writes.
   function followCursor() {
-    if (!state.layout || !state.layout.windowed) return;
     const drawn = screen.querySelector(".xterm-screen");
-    if (!drawn) return;
-    const cellWidth = drawn.offsetWidth / 80;
-    const cellHeight = drawn.offsetHeight / 25;
+    // The first screen keeps its own window until the program's takes its place.
+    if (!drawn || document.getElementById("first-screen")) return;
     const buffer = term.buffer.active;
-    const x = drawn.offsetLeft + buffer.cursorX * cellWidth;
-    const y = drawn.offsetTop + buffer.cursorY * cellHeight;
-    const margin = 4 * cellWidth;
-    if (x < border.scrollLeft + margin || x > border.scrollLeft + border.clientWidth - margin)
-      border.scrollLeft = Math.max(0, x - border.clientWidth / 2);
-    if (y < border.scrollTop || y + cellHeight > border.scrollTop + border.clientHeight)
-      border.scrollTop = Math.max(0, y - border.clientHeight / 2);
+    HearthLayout.keepInView(drawn.offsetLeft, drawn.offsetTop, buffer.cursorX, buffer.cursorY,
+      drawn.offsetWidth / 80, drawn.offsetHeight / 25);
   }
 
   // The error tone: 1000 Hz, then 500 Hz, each about 55 ms. Where the page may
@@ -399,7 +333,10 @@
     });
   }
 
+  // The program's own first screen, drawn, takes the place of the one the page held ready.
   function settledWrites() {
+    document.getElementById("first-screen")?.remove();
+    HearthLayout.started = true;
     coverBlinkingCells();
     followCursor();
     if (wakeTyping) heard.announce();
@@ -521,10 +458,16 @@
     hrPage,
     instantiateWasm(imports, receive) {
       compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch((e) => console.error("the program could not start: " + e));
+        .catch((e) => {
+          console.error("the program could not start: " + e.message);
+          HearthLayout.cannotStart(e.message);
+        });
       return {};
     },
     print: () => {},
     printErr: (text) => console.error(text),
+    onAbort: (what) => {
+      if (!HearthLayout.started) HearthLayout.cannotStart(`the program stopped as it started (${what})`);
+    },
   };
 })();
