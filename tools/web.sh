@@ -33,11 +33,18 @@ mkdir -p "$site"
 build-web/native/hearthreckoner-first-screen >build-web/first-screen.html
 /usr/bin/python3 -c 'import sys; page, screen = (open(f, encoding="utf-8").read() for f in sys.argv[1:3]); print(page.replace("<!-- the program'"'"'s first screen -->\n", screen), end="")' \
   src/web/page/index.html build-web/first-screen.html >"$site/index.html"
-cp src/web/page/page.css src/web/page/screen-layout.js src/web/page/hearthreckoner-page.js src/web/page/favicon.svg \
-  src/web/page/print-view.js src/web/page/screen-print.js src/web/page/pdf-writer.js src/web/page/offline.js \
-  src/web/page/manifest.webmanifest src/web/page/icon-192.png src/web/page/icon-512.png "$site/"
-cp build-web/wasm/hearthreckoner.js build-web/wasm/hearthreckoner.wasm "$site/"
-cp node_modules/@xterm/xterm/lib/xterm.js node_modules/@xterm/xterm/css/xterm.css "$site/"
+# Few files, so that a slow connection waits for few: the styles in one, the scripts but the
+# start in another, in the order the page runs them.
+page=src/web/page
+join() { for file in "$@"; do grep -v '^//# sourceMappingURL=' "$file"; echo; done; }
+join node_modules/@xterm/xterm/css/xterm.css $page/page.css >"$site/bundle.css"
+join node_modules/@xterm/xterm/lib/xterm.js $page/hearthreckoner-page.js build-web/wasm/hearthreckoner.js \
+  $page/offline.js $page/pdf-writer.js $page/print-view.js $page/screen-print.js >"$site/bundle.js"
+cp $page/page-start.js $page/favicon.svg $page/manifest.webmanifest $page/icon-192.png $page/icon-512.png \
+  build-web/wasm/hearthreckoner.wasm "$site/"
+# What an earlier build kept that this one does not have.
+rm -f "$site"/{xterm.js,xterm.css,page.css,hearthreckoner-page.js,hearthreckoner.js,offline.js,pdf-writer.js} \
+  "$site"/{print-view.js,screen-print.js,screen-layout.js}
 # The screen's font and the saved PDFs' (TrueType, to embed): the monospace font's glyphs of
 # code page 437, all the screen and the forms ever show (Debian's python3 has the font tools).
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf

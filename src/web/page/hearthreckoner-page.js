@@ -1,25 +1,11 @@
 // The page round the program: its terminal (xterm.js), keyboard, speaker, the
 // touch keys, what a screen reader hears, and the end of a run. The program
 // itself is hearthreckoner.js, which talks to this page through Module.hrPage.
-"use strict";
-
 (function () {
+  // Strict inside: the files are joined into one script for the site.
+  "use strict";
   // The program compiles while the terminal starts: the download began with the
   // page (its preload) and the compiler takes it as it streams in.
-  // Compiled as it streams in where the server names its type; from its bytes where it does not.
-  const compiled = fetch("hearthreckoner.wasm").then(async (response) => {
-    if (!response.ok) {
-      throw new Error(`the program's file hearthreckoner.wasm did not load (the server answered ${response.status})`);
-    }
-    try {
-      return await WebAssembly.compileStreaming(response.clone());
-    } catch (e) {
-      return WebAssembly.compile(await response.arrayBuffer()).catch(() => {
-        throw new Error("the program's file hearthreckoner.wasm is damaged or is not the program");
-      });
-    }
-  }, () => { throw new Error("the program's file hearthreckoner.wasm could not be fetched"); });
-
   // The PC's sixteen text colours, in its own order.
   const pcColours = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"];
@@ -457,7 +443,7 @@
   window.Module = {
     hrPage,
     instantiateWasm(imports, receive) {
-      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      HearthLayout.program.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
         .catch((e) => {
           console.error("the program could not start: " + e.message);
           HearthLayout.cannotStart(e.message);

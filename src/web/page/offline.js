@@ -1,9 +1,8 @@
 // The site is kept by its service worker, so that after one visit the page
 // opens with no network. A new build found at a visit takes over at once while
 // nothing has been typed (the page reloads into it), else at the next visit.
-"use strict";
-
 (function () {
+  "use strict";
   if (!("serviceWorker" in navigator)) return;
   const state = window.hearthreckoner.state;
   let reloading = false;

@@ -1,11 +1,26 @@
-// Where the screen and the touch keys go and how large the screen's letters are, worked out as
-// the terminal will measure them; and the program's first screen, which the page holds ready
-// (tools/web.sh writes it from the program), shown at that size as soon as the font is in,
-// long before the terminal and the program have started. The terminal then takes its place
-// cell for cell.
-"use strict";
-
+// What the page does first. It starts compiling the program; works out where the screen and the
+// touch keys go and how large the screen's letters are, as the terminal will measure them; and
+// shows the program's first screen, which the page holds ready (tools/web.sh writes it from the
+// program), at that size as soon as the font is in, long before the terminal and the program
+// have started. The terminal then takes its place cell for cell. Where the program cannot start,
+// it says why.
 (function () {
+  "use strict";
+  // Compiled as it streams in where the server names its type; from its bytes where it does not.
+  const program = fetch("hearthreckoner.wasm").then(async (response) => {
+    if (!response.ok) {
+      throw new Error(`the program's file hearthreckoner.wasm did not load (the server answered ${response.status})`);
+    }
+    try {
+      return await WebAssembly.compileStreaming(response.clone());
+    } catch (e) {
+      return WebAssembly.compile(await response.arrayBuffer()).catch(() => {
+        throw new Error("the program's file hearthreckoner.wasm is damaged or is not the program");
+      });
+    }
+  }, () => { throw new Error("the program's file hearthreckoner.wasm could not be fetched"); });
+  program.catch(() => {});  // heard where it is instantiated
+
   const fontFamily = '"Screen Mono", monospace';
   // Letters smaller than this cannot be read on a phone: below it the screen is shown in a window.
   const smallestFontSize = 12;
@@ -31,15 +46,19 @@
     return cells.get(key);
   }
 
-  // The largest font size, in quarter pixels, whose 80x25 cells fit the room: worked out here,
-  // so that no size is tried on the terminal itself (each one it is given, it measures and draws).
+  // The largest font size, in quarter pixels from 4 to 400, whose 80x25 cells fit the room: worked
+  // out here, so that no size is tried on the terminal itself (each one it is given, it measures
+  // and draws).
   function fittingFontSize(width, height) {
-    const fits = (size) => 80 * cellOf(size).width <= width && 25 * cellOf(size).height <= height;
-    let size = 16;
-    while (size > 4 && !fits(size)) size -= 1;
-    while (size < 400 && fits(size + 1)) size += 1;
-    while (fits(size + 0.25)) size += 0.25;
-    return size;
+    const fits = (quarters) => 80 * cellOf(quarters / 4).width <= width && 25 * cellOf(quarters / 4).height <= height;
+    let low = 16;
+    let high = 1600;
+    while (low < high) {
+      const middle = Math.ceil((low + high) / 2);
+      if (fits(middle)) low = middle;
+      else high = middle - 1;
+    }
+    return low / 4;
   }
 
   // The touch keys under the screen in one row or two, or beside it in two columns, whichever
@@ -142,8 +161,13 @@
     if (!window.HearthLayout.started) cannotStart(`the page failed (${event.message})`);
   });
 
-  const room = () => layoutFor(window.innerWidth, window.innerHeight);
-  window.HearthLayout = { fontFamily, room, apply, keepInView, cannotStart, started: false };
+  let last = null;
+  function room() {
+    const key = `${window.innerWidth}x${window.innerHeight}@${window.devicePixelRatio}`;
+    if (!last || last.key !== key) last = { key, layout: layoutFor(window.innerWidth, window.innerHeight) };
+    return last.layout;
+  }
+  window.HearthLayout = { fontFamily, program, room, apply, keepInView, cannotStart, started: false };
 
   // Only the screen's own font measures as the terminal will draw.
   document.fonts.load(`16px ${fontFamily}`).then(() => {
