@@ -758,3 +758,87 @@ test("Ctrl+P on a screen is the browser's and prints the screen as it stands, on
   assert.deepStrictEqual(page.problems, []);
   await page.context().close();
 });
+
+// --- A quick start on any static host. ---
+
+test("the first screen shows before the program has started, and the program's own takes its place cell for cell", async () => {
+  const context = await browser.newContext({ viewport: { width: 1111, height: 677 }, deviceScaleFactor: 1.5 });
+  const page = await context.newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route("**/hearthreckoner.wasm", async (route) => { await held; await route.continue(); });
+  await page.goto(address);
+  // The terminal is there, the program is not: the page's first screen is what shows.
+  await page.waitForFunction(() => document.querySelector("#first-screen.sized") && document.querySelector(".xterm-screen"));
+  const first = await page.evaluate(() => {
+    const rows = Array.from(document.querySelectorAll("#first-screen > div"), (row) => {
+      const box = row.getBoundingClientRect();
+      return { text: row.textContent, top: box.top, height: box.height };
+    });
+    const box = document.querySelector("#first-screen").getBoundingClientRect();
+    return { rows, box: { x: box.x, y: box.y, width: box.width, height: box.height } };
+  });
+  await page.screenshot({ path: path.join(shots, "first-screen-held.png") });
+  release();
+  await settled(page, 1);
+  assert.strictEqual(await page.isVisible("#first-screen"), false, "the page's first screen gone");
+  const native = nativeRun(startWithColour).waits[0];
+  assert.deepStrictEqual(first.rows.map((row) => row.text), native.rows, "the first screen is the program's");
+  const drawn = await page.evaluate(() => {
+    const box = document.querySelector(".xterm-screen").getBoundingClientRect();
+    const rows = Array.from(document.querySelectorAll(".xterm-rows > div"), (row) => row.getBoundingClientRect().top);
+    return { box: { x: box.x, y: box.y, width: box.width, height: box.height }, rows };
+  });
+  assert.deepStrictEqual(first.box, drawn.box, "where the terminal draws");
+  first.rows.forEach((row, i) => assert.ok(Math.abs(row.top - drawn.rows[i]) < 0.01, `row ${i + 1}`));
+  await context.close();
+});
+
+test("a host that sends the program with another type still starts it; one that cannot serve it says why", async () => {
+  const wasm = fs.readFileSync(path.join(site, "hearthreckoner.wasm"));
+  for (const [answer, expected] of [
+    [{ status: 200, contentType: "application/octet-stream", body: wasm }, null],
+    [{ status: 404, body: "" }, /cannot start: the program's file hearthreckoner\.wasm did not load \(the server answered 404\)/],
+    [{ status: 200, contentType: "application/wasm", body: Buffer.from("not a program") },
+      /cannot start: the program's file hearthreckoner\.wasm is damaged or is not the program/],
+  ]) {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 600 } });
+    const page = await context.newPage();
+    await page.route("**/hearthreckoner.wasm", (route) => route.fulfill(answer));
+    await page.goto(address);
+    if (!expected) {
+      await settled(page, 1);
+      assert.strictEqual((await pageScreen(page)).rows[5].trim(), "H E A R T H R E C K O N E R      V 3.0");
+    } else {
+      await page.waitForSelector("#cannot-start");
+      assert.match(await page.textContent("#cannot-start"), expected);
+      await page.screenshot({ path: path.join(shots, `cannot-start-${answer.status}.png`) });
+    }
+    await context.close();
+  }
+});
+
+test("a first visit's files go into the offline cache without being fetched a second time", async () => {
+  const { server: counting, address: counted } = await serveSite(site);
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(counted);
+    await settled(page, 1);
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return Boolean(registration && registration.active) && (await caches.keys()).length === 1;
+    }, null, { timeout: 15000 });
+    const kept = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).length);
+    // The page itself and its icon the browser keeps apart from what the page loads: those
+    // two small files come a second time.
+    const again = counting.requests.filter((file, i) => counting.requests.indexOf(file) !== i);
+    assert.deepStrictEqual(again.filter((file) => !["/index.html", "/favicon.svg"].includes(file)), [],
+      `fetched again: ${again.join(", ")}`);
+    assert.ok(kept >= 10, `${kept} files kept`);
+  } finally {
+    await context.close();
+    counting.closeAllConnections();
+    counting.close();
+  }
+});

@@ -118,9 +118,13 @@ async function playScript(steps, name, script) {
 const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
   ".woff2": "font/woff2", ".svg": "image/svg+xml", ".ttf": "font/ttf", ".png": "image/png",
   ".webmanifest": "application/manifest+json" };
+// The site on localhost as a plain static server sends it; each request's file is noted in
+// server.requests.
 async function serveSite(site) {
+  const requests = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/$/, "/index.html");
+    requests.push(name);
     const file = path.join(site, path.normalize(name));
     if (!file.startsWith(site) || !fs.existsSync(file)) {
       response.writeHead(404).end();
@@ -129,6 +133,7 @@ async function serveSite(site) {
     response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
     response.end(fs.readFileSync(file));
   });
+  server.requests = requests;
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return { server, address: `http://127.0.0.1:${server.address().port}/` };
 }

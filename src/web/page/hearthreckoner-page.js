@@ -266,6 +266,7 @@
     const layout = HearthLayout.room();
     state.layout = layout;
     HearthLayout.apply(layout);
+    HearthLayout.showFirstScreen(layout);
     let size = layout.font;
     term.options.fontSize = size;
     // The terminal's own drawing has the last word.
@@ -321,8 +322,12 @@
 
   // The program's own first screen, drawn, takes the place of the one the page held ready.
   function settledWrites() {
-    document.getElementById("first-screen")?.remove();
-    HearthLayout.started = true;
+    if (!HearthLayout.started) {
+      // The terminal's own drawing has the last word on its fit, once the program has drawn.
+      document.getElementById("first-screen")?.remove();
+      HearthLayout.started = true;
+      fitToWindow();
+    }
     coverBlinkingCells();
     followCursor();
     if (wakeTyping) heard.announce();
@@ -432,10 +437,9 @@
   screen.querySelector(".xterm-rows").removeAttribute("aria-hidden");
   term.textarea.setAttribute("aria-label", "Keys to the program");
   term.textarea.setAttribute("enterkeyhint", "enter");
-  new ResizeObserver(fitToWindow).observe(document.documentElement);
+  new ResizeObserver(() => HearthLayout.started && fitToWindow()).observe(document.documentElement);
   window.addEventListener("resize", fitToWindow);
-  document.fonts.ready.then(fitToWindow);
-  fitToWindow();
+  document.fonts.ready.then(() => HearthLayout.started && fitToWindow());
   term.focus();
 
   // What the browser tests look at.

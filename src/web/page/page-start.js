@@ -48,17 +48,16 @@
 
   // The largest font size, in quarter pixels from 4 to 400, whose 80x25 cells fit the room: worked
   // out here, so that no size is tried on the terminal itself (each one it is given, it measures
-  // and draws).
+  // and draws). The font's measures grow with its size: the size they give at 100 px is tried
+  // first, and only the quarters next to it are measured.
   function fittingFontSize(width, height) {
     const fits = (quarters) => 80 * cellOf(quarters / 4).width <= width && 25 * cellOf(quarters / 4).height <= height;
-    let low = 16;
-    let high = 1600;
-    while (low < high) {
-      const middle = Math.ceil((low + high) / 2);
-      if (fits(middle)) low = middle;
-      else high = middle - 1;
-    }
-    return low / 4;
+    const reference = cellOf(100);
+    let quarters = Math.floor(4 * 100 * Math.min(width / (80 * reference.width), height / (25 * reference.height)));
+    quarters = Math.min(1600, Math.max(16, quarters));
+    while (quarters > 16 && !fits(quarters)) --quarters;
+    while (quarters < 1600 && fits(quarters + 1)) ++quarters;
+    return quarters / 4;
   }
 
   // The touch keys under the screen in one row or two, or beside it in two columns, whichever
@@ -131,8 +130,10 @@
     first.style.setProperty("--row-height", `${cell.height}px`);
     first.style.width = `${80 * cell.width}px`;
     first.classList.add("sized");
-    keepInView(first.offsetLeft, first.offsetTop, first.dataset.cursorColumn - 1, first.dataset.cursorRow - 1,
-      cell.width, cell.height);
+    if (layout.windowed) {
+      keepInView(first.offsetLeft, first.offsetTop, first.dataset.cursorColumn - 1, first.dataset.cursorRow - 1,
+        cell.width, cell.height);
+    }
   }
 
   // Where the program cannot start, the screen says why, in place of the first screen, rather
@@ -167,7 +168,7 @@
     if (!last || last.key !== key) last = { key, layout: layoutFor(window.innerWidth, window.innerHeight) };
     return last.layout;
   }
-  window.HearthLayout = { fontFamily, program, room, apply, keepInView, cannotStart, started: false };
+  window.HearthLayout = { fontFamily, program, room, apply, showFirstScreen, keepInView, cannotStart, started: false };
 
   // Only the screen's own font measures as the terminal will draw.
   document.fonts.load(`16px ${fontFamily}`).then(() => {
