@@ -19,9 +19,10 @@ command -v npm >/dev/null || web+=(npm)
 # GoogleTest; the spooler, its PDF printer driver and the PDF tools for the port tests;
 # tmux for the terminal tests; clang and its sanitizer runtime for the fuzz targets;
 # the package check's other tools; python3 for the include check and the benchmark, nano
-# and dialog for its comparison; xterm on a virtual display for the window-size request.
+# and dialog for its comparison; xterm on a virtual display for the window-size request;
+# firefox-esr and WebKitGTK's WebDriver (on that display) for the browser tests' other engines.
 test=(libgtest-dev libgmock-dev cups printer-driver-cups-pdf poppler-utils tmux clang libclang-rt-14-dev
-  lintian mandoc man-db desktop-file-utils python3 nano dialog xterm xvfb)
+  lintian mandoc man-db desktop-file-utils python3 nano dialog xterm xvfb firefox-esr webkit2gtk-driver)
 case $use in
   run) packages=("${run[@]}") ;;
   web) packages=("${run[@]}" "${web[@]}") ;;

@@ -34,30 +34,47 @@ export NODE_PATH=/usr/share/nodejs
 quietly emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release
 quietly cmake --build build-web/wasm
 
+# The program's first screen, which the page shows while the program loads, from the program
+# itself: a tool of the native build.
+quietly cmake -S . -B build-web/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+quietly cmake --build build-web/native --target hearthreckoner-first-screen
+
 site=build-web/site
 mkdir -p "$site"
-cp src/web/page/index.html src/web/page/page.css src/web/page/hearthreckoner-page.js src/web/page/favicon.svg \
-  src/web/page/print-view.js src/web/page/screen-print.js src/web/page/pdf-writer.js src/web/page/offline.js \
-  src/web/page/manifest.webmanifest src/web/page/icon-192.png src/web/page/icon-512.png "$site/"
-cp build-web/wasm/hearthreckoner.js build-web/wasm/hearthreckoner.wasm "$site/"
-cp node_modules/@xterm/xterm/lib/xterm.js node_modules/@xterm/xterm/css/xterm.css "$site/"
-# The screen's font: the monospace font's glyphs of code page 437 and little more (Debian's
-# python3 has the font tools).
+build-web/native/hearthreckoner-first-screen >build-web/first-screen.html
+/usr/bin/python3 -c 'import sys; page, screen = (open(f, encoding="utf-8").read() for f in sys.argv[1:3]); print(page.replace("<!-- the program'"'"'s first screen -->\n", screen), end="")' \
+  src/web/page/index.html build-web/first-screen.html >"$site/index.html"
+# Few files, so that a slow connection waits for few: the styles in one, the scripts but the
+# start in another, in the order the page runs them.
+page=src/web/page
+join() { for file in "$@"; do grep -v '^//# sourceMappingURL=' "$file"; echo; done; }
+join node_modules/@xterm/xterm/css/xterm.css $page/page.css >"$site/bundle.css"
+join node_modules/@xterm/xterm/lib/xterm.js $page/hearthreckoner-page.js build-web/wasm/hearthreckoner.js \
+  $page/offline.js $page/pdf-writer.js $page/print-view.js $page/screen-print.js >"$site/bundle.js"
+cp $page/page-start.js $page/favicon.svg $page/manifest.webmanifest $page/icon-192.png $page/icon-512.png \
+  build-web/wasm/hearthreckoner.wasm "$site/"
+# What an earlier build kept that this one does not have.
+rm -f "$site"/{xterm.js,xterm.css,page.css,hearthreckoner-page.js,hearthreckoner.js,offline.js,pdf-writer.js} \
+  "$site"/{print-view.js,screen-print.js,screen-layout.js}
+# The screen's font and the saved PDFs' (TrueType, to embed): the monospace font's glyphs of
+# code page 437, all the screen and the forms ever show (Debian's python3 has the font tools).
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
-if [ ! "$site/screen-mono.woff2" -nt "$font" ]; then
+cp437=$(/usr/bin/python3 -c "print(','.join('U+%04X' % (0x2302 if c == 127 else ord(bytes([c]).decode('cp437'))) for c in range(32, 256)))")
+if [ ! "$site/screen-mono.woff2" -nt "$font" ] || [ ! "$site/screen-mono.woff2" -nt tools/web.sh ]; then
   quietly /usr/bin/python3 -m fontTools.subset "$font" --output-file="$site/screen-mono.woff2" --flavor=woff2 --layout-features='' \
-    --unicodes='U+0020-007E,U+00A0-00FF,U+0192,U+0391-03C9,U+2000-206F,U+2190-21FF,U+2200-22FF,U+2300-23FF,U+2500-25FF,U+2600-266F'
+    --unicodes="$cp437"
 fi
-# The saved PDFs' font: the same font's glyphs of code page 437 alone, as TrueType to embed.
 if [ ! "$site/print-mono.ttf" -nt "$font" ]; then
-  cp437=$(/usr/bin/python3 -c "print(','.join('U+%04X' % (0x2302 if c == 127 else ord(bytes([c]).decode('cp437'))) for c in range(32, 256)))")
   quietly /usr/bin/python3 -m fontTools.subset "$font" --output-file="$site/print-mono.ttf" --layout-features='' --no-hinting \
     --unicodes="$cp437"
 fi
-# The service worker keeps the build's files under a name made of their hash.
+# The service worker keeps the build's files under a name made of their hash, and checks
+# each against its own.
 kept=$(cd "$site" && ls | grep -v '^service-worker\.js$' | sort)
-build=$(cd "$site" && cat $kept | sha256sum | cut -c1-16)
-sed -e "s/@BUILD@/$build/" -e "s/@FILES@/$(printf '"%s", ' $kept | sed 's/, $//')/" src/web/page/service-worker.js >"$site/service-worker.js"
+hashes=$(cd "$site" && sha256sum $kept)
+build=$(echo "$hashes" | sha256sum | cut -c1-16)
+list=$(echo "$hashes" | awk '{printf "%s[\"%s\", \"%s\"]", (NR > 1 ? ", " : ""), $2, $1}')
+sed -e "s/@BUILD@/$build/" -e "s/@FILES@/$list/" src/web/page/service-worker.js >"$site/service-worker.js"
 
 echo "The web edition is built in $site/ (static files, for any web server)."
 if [ "$serve" = yes ]; then

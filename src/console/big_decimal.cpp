@@ -19,6 +19,12 @@ int BigUnsigned::bitLength() const {
     return static_cast<int>(32 * (limbs_.size() - 1)) + static_cast<int>(std::bit_width(limbs_.back()));
 }
 
+BigUnsigned::Word128 BigUnsigned::twoWords() const {
+    Word128 value = 0;
+    for (std::size_t i = limbs_.size(); i-- > 0;) value = (value << 32) | limbs_[i];
+    return value;
+}
+
 BigUnsigned& BigUnsigned::multiplyAdd(std::uint32_t factor, std::uint32_t addend) {
     std::uint64_t carry = addend;
     for (auto& limb : limbs_) {
@@ -45,6 +51,17 @@ BigUnsigned& BigUnsigned::shiftLeft(int bits) {
         if (carry != 0) limbs_.push_back(carry);
     }
     limbs_.insert(limbs_.begin(), whole, 0u);
+    return *this;
+}
+
+BigUnsigned& BigUnsigned::halve() {
+    std::uint32_t carry = 0;
+    for (std::size_t i = limbs_.size(); i-- > 0;) {
+        const std::uint32_t next = limbs_[i] & 1u;
+        limbs_[i] = (limbs_[i] >> 1) | (carry << 31);
+        carry = next;
+    }
+    trim();
     return *this;
 }
 
@@ -104,15 +121,28 @@ std::strong_ordering compareWithPowerOfTwo(const Ratio& r, int e) {
 }
 
 std::uint64_t roundedQuotient(const Ratio& r) {
+    // Most figures a form shows are far below 2^128 in both parts: one division of machine words.
+    if (r.num.fitsInTwoWords() && r.den.fitsInTwoWords()) {
+        const BigUnsigned::Word128 num = r.num.twoWords();
+        const BigUnsigned::Word128 den = r.den.twoWords();
+        auto q = static_cast<std::uint64_t>(num / den);
+        const BigUnsigned::Word128 rest = num % den;
+        // Twice the rest against the divisor, without overflowing: rest < den.
+        if (rest > den - rest || (rest == den - rest && (q & 1u) != 0)) ++q;
+        return q;
+    }
     BigUnsigned rest = r.num;
     std::uint64_t q = 0;
-    for (int bit = std::min(61, rest.bitLength() - r.den.bitLength()); bit >= 0; --bit) {
-        BigUnsigned part = r.den;
-        part.shiftLeft(bit);
+    const int top = std::min(61, rest.bitLength() - r.den.bitLength());
+    // Long division, the divisor shifted once and halved at each bit rather than made anew.
+    BigUnsigned part = r.den;
+    part.shiftLeft(top);
+    for (int bit = top; bit >= 0; --bit) {
         if (part <= rest) {
             rest.subtract(part);
             q |= std::uint64_t{1} << bit;
         }
+        part.halve();
     }
     rest.shiftLeft(1);
     auto half = rest <=> r.den;

@@ -14,9 +14,14 @@ public:
     explicit BigUnsigned(std::uint64_t v);
 
     int bitLength() const;
+    // The value, where it is below 2^128.
+    bool fitsInTwoWords() const { return limbs_.size() <= 4; }
+    __extension__ using Word128 = unsigned __int128;
+    Word128 twoWords() const;
 
     BigUnsigned& multiplyAdd(std::uint32_t factor, std::uint32_t addend);
     BigUnsigned& shiftLeft(int bits);
+    BigUnsigned& halve();
     // Requires *this >= b.
     BigUnsigned& subtract(const BigUnsigned& b);
 

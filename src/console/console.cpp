@@ -13,6 +13,7 @@ Console::Console(Terminal& terminal) : terminal_(terminal), keyboard_(terminal) 
 void Console::clearScreen() {
     for (auto& r : image_.cells)
         for (auto& cell : r) cell = Cell{' ', attribute_};
+    changed_ = true;
     if (keyLineShown_) drawKeyLine();
     row_ = 1;
     col_ = 1;
@@ -30,6 +31,7 @@ void Console::setColors(long long foreground, long long background, long long bo
         throw RaisedError(errc::illegalFunctionCall);
     attribute_ = makeAttribute(static_cast<int>(foreground & 15), static_cast<int>(background & 7), foreground > 15);
     image_.borderColor = static_cast<int>(border);
+    changed_ = true;
 }
 
 std::string Console::rowText(int row) const { return hr::rowText(image_, row); }
@@ -63,6 +65,7 @@ void Console::advanceRow() {
 void Console::scrollWindow() {
     for (size_t r = 1; r < static_cast<size_t>(windowRows); ++r) image_.cells[r - 1] = image_.cells[r];
     for (auto& cell : image_.cells[static_cast<size_t>(windowRows - 1)]) cell = Cell{' ', attribute_};
+    changed_ = true;
     row_ = windowRows;
 }
 
@@ -157,12 +160,14 @@ void Console::showCursor(int row, int column, CursorShape shape) {
     col_ = column;
     image_.cursorVisible = true;
     image_.cursorBlock = shape == CursorShape::block;
+    changed_ = true;
     flush();
 }
 
 void Console::hideCursor() {
     image_.cursorVisible = false;
     image_.cursorBlock = false;
+    changed_ = true;
 }
 
 void Console::pause(std::chrono::milliseconds length) {
@@ -177,6 +182,9 @@ void Console::closeConsole(int exitStatus) {
 }
 
 void Console::flush() {
+    // A poll during a printout finds nothing new to show most of the time.
+    if (!changed_ && image_.cursorRow == row_ && image_.cursorColumn == col_) return;
+    changed_ = false;
     image_.cursorRow = row_;
     image_.cursorColumn = col_;
     terminal_.show(image_);

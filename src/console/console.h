@@ -37,7 +37,10 @@ public:
     // Characters from the cursor on, wrapping at the line end, with no test that they fit the line.
     void writeText(std::string_view text);
     // One cell in the current colours; the cursor stays where it is.
-    void writeCell(int row, int column, std::uint8_t c) { image_.at(row, column) = Cell{c, attribute_}; }
+    void writeCell(int row, int column, std::uint8_t c) {
+        image_.at(row, column) = Cell{c, attribute_};
+        changed_ = true;
+    }
     // The window's rows move up one, with a blank row 24 and the cursor on it.
     void scrollWindow();
     // Moves the cursor to the place and shows it there in that shape.
@@ -80,6 +83,7 @@ private:
     int row_ = 1;
     int col_ = 1;
     bool keyLineShown_ = false;
+    bool changed_ = true;      // the image, since the terminal was last shown it
     KeyLabels shownLabels_{};  // as the terminal was last told
     std::optional<EntryKind> entryKind_;  // as the terminal was last told
 };

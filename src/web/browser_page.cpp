@@ -17,7 +17,7 @@ EM_ASYNC_JS(void, hr_page_wait_for_typing, (), {
     await Module.hrPage.typing();
 });
 EM_ASYNC_JS(void, hr_page_sleep, (int milliseconds), {
-    await new Promise((resolve) => setTimeout(resolve, milliseconds));
+    await Module.hrPage.sleep(milliseconds);
 });
 EM_JS(void, hr_page_error_tone, (), {
     Module.hrPage.errorTone();
@@ -34,16 +34,15 @@ EM_JS(void, hr_page_show_key_labels, (const char* labels), {
 EM_JS(void, hr_page_entry_takes_number, (int number), {
     Module.hrPage.entryTakesNumber(number !== 0);
 });
-EM_ASYNC_JS(void, hr_page_show_printed_form, (const char* sheets, int sheetsLength, const char* title,
-                                             int titleLength, const char* fileName, int fileNameLength,
-                                             const double* papers), {
+EM_JS(void, hr_page_print_form, (const char* sheets, int sheetsLength, const char* title, int titleLength,
+                                 const char* fileName, int fileNameLength, const double* papers), {
     const at = papers >> 3;
     const paper = (first) => {
         const [width, height, left, top, cellWidth, lineHeight] = HEAPF64.subarray(at + first, at + first + 6);
         return { width, height, left, top, cellWidth, lineHeight };
     };
-    await Module.hrPage.showPrintedForm(UTF8ToString(sheets, sheetsLength), UTF8ToString(title, titleLength),
-                                        UTF8ToString(fileName, fileNameLength), { letter: paper(0), a4: paper(6) });
+    Module.hrPage.printForm(UTF8ToString(sheets, sheetsLength), UTF8ToString(title, titleLength),
+                            UTF8ToString(fileName, fileNameLength), { letter: paper(0), a4: paper(6) });
 });
 EM_JS(void, hr_page_ended, (int status, const char* message), {
     Module.hrPage.ended(status, UTF8ToString(message));
@@ -78,7 +77,7 @@ void showKeyLabels(std::string_view labels) { hr_page_show_key_labels(std::strin
 
 void entryTakesNumber(bool number) { hr_page_entry_takes_number(number ? 1 : 0); }
 
-void showPrintedForm(std::string_view sheets, std::string_view title, std::string_view fileName,
+void printForm(std::string_view sheets, std::string_view title, std::string_view fileName,
                      const SavedPaper& letter, const SavedPaper& a4) {
     std::array<double, 12> papers{};
     for (std::size_t at = 0; const SavedPaper* saved : {&letter, &a4}) {
@@ -86,7 +85,7 @@ void showPrintedForm(std::string_view sheets, std::string_view title, std::strin
                                    saved->form.cellWidth, saved->form.lineHeight})
             papers[at++] = value;
     }
-    hr_page_show_printed_form(sheets.data(), static_cast<int>(sheets.size()), title.data(),
+    hr_page_print_form(sheets.data(), static_cast<int>(sheets.size()), title.data(),
                               static_cast<int>(title.size()), fileName.data(), static_cast<int>(fileName.size()),
                               papers.data());
 }

@@ -35,10 +35,12 @@ struct SavedPaper {
     paper::Paper sheet;
     paper::FormPlacement form;
 };
-// Shows a printed form's sheets (as sheetText writes them) in the print
-// view, titled and named for saving as given, until the user closes it. A
-// saved PDF is on letter paper or on A4, as is the custom where the page is.
-void showPrintedForm(std::string_view sheets, std::string_view title, std::string_view fileName,
+// Hands the page a printed form's sheets (as sheetText writes them), titled
+// and named for saving as given. Its print view shows them before the
+// program next waits (for a key, a pause, a new run), and that wait begins
+// when the user closes it. A saved PDF is on letter paper or on A4, as is the
+// custom where the page is.
+void printForm(std::string_view sheets, std::string_view title, std::string_view fileName,
                      const SavedPaper& letter, const SavedPaper& a4);
 // The run is over with this status; the last screen stays. message says why
 // when the program could not go on.

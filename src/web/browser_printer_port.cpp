@@ -40,7 +40,7 @@ page::SavedPaper saved(const paper::Paper& sheet) { return {sheet, paper::placeF
 
 paper::SheetPort::Delivery BrowserPrinterPort::deliver(const std::vector<paper::Page>& sheets, FormName name) {
     const std::string fileName = paper::formFileStem(name.file, std::time(nullptr)) + ".pdf";
-    page::showPrintedForm(sheetText(sheets), name.title, fileName, saved(paper::letterPaper), saved(paper::a4Paper));
+    page::printForm(sheetText(sheets), name.title, fileName, saved(paper::letterPaper), saved(paper::a4Paper));
     return deliveredTo("print view");
 }
 

@@ -9,8 +9,9 @@
 namespace hr {
 
 // The browser's printer: each form's sheets are shown in the page's print
-// view, where the user prints them or saves them as a PDF. The program goes
-// on when the view is closed, as after a printout.
+// view, where the user prints them or saves them as a PDF. The view opens
+// when the program next waits, and the wait goes on once it is closed, so
+// that printing itself never waits for the user.
 class BrowserPrinterPort final : public paper::SheetPort {
 public:
     bool available() const override { return true; }

@@ -7,48 +7,15 @@
 const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("node:fs");
-const http = require("node:http");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { chromium } = require(path.join(__dirname, "../../node_modules/playwright-core"));
+const { startWithColour, scripts, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
+  assertSameScreen, serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets } = require("./common.cjs");
 
 const site = process.env.HR_SITE;
-const nativeScreens = process.env.HR_NATIVE_SCREENS;
 const shots = path.join(path.dirname(site), "screenshots");
 
-// Key scripts: characters typed as they are, {NAME} for a named key.
-const startWithColour = "{Enter}yn";
-const scripts = {
-  commission: startWithColour + "{F1}100000{Enter}6{Enter}{F1}1e38{Enter}300{Enter}{Enter}",
-  interest: startWithColour + "{F2}{F1}1000{Enter}8{Enter}5{Enter}",
-  refusals: startWithColour + "{F1}abc{Enter}{F6}{Up}12{Enter}5{Enter}{F2}{F5}{Enter}",
-  editing: "{Enter}nn{F1}12345{Left}{Left}{Ins}9{Del}{End}{Home}{Backspace}{Tab}{Left}{CtrlEnd}{Esc}7{Enter}2{Enter}{F2}",
-  colours: startWithColour + "{F10}{F1}20{Enter}{F2}2{Enter}{F3}{F10}",
-  end: startWithColour + "{F10}{F4}y",
-  break: startWithColour + "{F1}12{Break}",
-};
-
-// The native program's screens at each wait for a key, and its last.
-function nativeRun(script) {
-  const lines = tokens(script).map((t) => (t.named ? t.named : "text:" + t.text));
-  return JSON.parse(execFileSync(nativeScreens, { input: lines.join("\n") + "\n", maxBuffer: 1 << 28 }).toString());
-}
-
-function tokens(script) {
-  const out = [];
-  for (const part of script.split(/(\{[A-Za-z0-9]+\})/)) {
-    if (!part) continue;
-    if (part.startsWith("{")) out.push({ named: part.slice(1, -1) });
-    else for (const ch of part) out.push({ text: ch });
-  }
-  return out;
-}
-
-const playwrightKeys = {
-  Enter: "Enter", Esc: "Escape", Tab: "Tab", Backspace: "Backspace", Del: "Delete", Ins: "Insert",
-  Home: "Home", End: "End", Left: "ArrowLeft", Right: "ArrowRight", Up: "ArrowUp", Down: "ArrowDown",
-  CtrlEnd: "Control+End", CtrlPgDn: "Control+PageDown", Break: "Pause", CtrlC: "Control+c",
-};
 async function press(page, token) {
   if (token.text) return page.keyboard.type(token.text);
   return page.keyboard.press(playwrightKeys[token.named] || token.named);
@@ -56,61 +23,13 @@ async function press(page, token) {
 
 // The page's screen as the native dump gives it: characters, PC attributes, cursor.
 async function pageScreen(page) {
-  return page.evaluate(() => {
-    const { term } = window.hearthreckoner;
-    const ansiToPc = [0, 4, 2, 6, 1, 5, 3, 7];
-    const pc = (cell, fg) => {
-      const palette = fg ? cell.isFgPalette() : cell.isBgPalette();
-      const index = fg ? cell.getFgColor() : cell.getBgColor();
-      if (!palette) return fg ? 7 : 0;  // the theme's own: light grey on black
-      return ansiToPc[index & 7] + (index & 8);
-    };
-    const buffer = term.buffer.active;
-    const rows = [];
-    const cells = [];
-    for (let y = 0; y < 25; ++y) {
-      const line = buffer.getLine(buffer.baseY + y);
-      let text = "";
-      const row = [];
-      for (let x = 0; x < 80; ++x) {
-        const cell = line.getCell(x);
-        text += cell.getChars() || " ";
-        row.push({ fg: pc(cell, true), bg: pc(cell, false), blink: cell.isBlink() !== 0 });
-      }
-      rows.push(text);
-      cells.push(row);
-    }
-    return { rows, cells, cursor: [buffer.cursorY + 1, buffer.cursorX + 1] };
-  });
-}
-
-function assertSameScreen(shown, native, where) {
-  for (let r = 0; r < 25; ++r) {
-    assert.strictEqual(shown.rows[r], native.rows[r], `${where}: row ${r + 1}`);
-    for (let c = 0; c < 80; ++c) {
-      const attr = parseInt(native.attributes[r].substr(2 * c, 2), 16);
-      const cell = shown.cells[r][c];
-      const at = `${where}: row ${r + 1} column ${c + 1}`;
-      assert.strictEqual(cell.bg, (attr >> 4) & 7, at + " background");
-      // The lettering of a blank shows nowhere.
-      if (native.rows[r][c] !== " ") {
-        assert.strictEqual(cell.fg, attr & 15, at + " lettering");
-        assert.strictEqual(cell.blink, (attr & 0x80) !== 0, at + " blink");
-      }
-    }
-  }
-  if (native.cursor) assert.deepStrictEqual(shown.cursor, native.cursor, `${where}: cursor`);
+  return page.evaluate(screenInPage);
 }
 
 // Until the program waits for key number count (or has ended) and the screen is drawn.
 async function settled(page, count) {
   try {
-    await page.waitForFunction(
-      (n) => {
-        const { state } = window.hearthreckoner;
-        return (state.waits >= n || state.endedStatus !== null) && state.pendingWrites === 0;
-      },
-      count, { timeout: 15000 });
+    await page.waitForFunction(programWaits, count, { timeout: 15000 });
   } catch (e) {
     const state = await page.evaluate(() => JSON.stringify(window.hearthreckoner.state));
     throw new Error(`waiting for the program's wait ${count}: ${state}`);
@@ -118,27 +37,13 @@ async function settled(page, count) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
 }
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-  ".woff2": "font/woff2", ".svg": "image/svg+xml", ".ttf": "font/ttf", ".png": "image/png",
-  ".webmanifest": "application/manifest+json" };
 let server;
 let browser;
 let address;
 
 test.before(async () => {
   fs.mkdirSync(shots, { recursive: true });
-  server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/$/, "/index.html");
-    const file = path.join(site, path.normalize(name));
-    if (!file.startsWith(site) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  address = `http://127.0.0.1:${server.address().port}/`;
+  ({ server, address } = await serveSite(site));
   browser = await chromium.launch({ executablePath: process.env.HR_CHROMIUM || "/usr/bin/chromium",
     args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"] });
 });
@@ -167,20 +72,10 @@ async function openPage(viewport = { width: 1024, height: 600 }, { clock, ...con
 const fontSize = (page) => page.evaluate(() => window.hearthreckoner.term.options.fontSize);
 
 // Types the script a key at a time, holding the page to the native screens at every wait.
-async function playAndCompare(page, name, script) {
-  const native = nativeRun(script);
-  const keys = tokens(script);
-  assertSameScreen(await pageScreen(page), native.waits[0], `${name}, before any key`);
-  for (let i = 0; i < keys.length; ++i) {
-    await press(page, keys[i]);
-    await settled(page, i + 2);
-    const where = `${name}, after key ${i + 1} (${keys[i].named || keys[i].text})`;
-    const expected = i + 1 < native.waits.length ? native.waits[i + 1] : native.last;
-    assertSameScreen(await pageScreen(page), expected, where);
-  }
-  const ended = await page.evaluate(() => window.hearthreckoner.state.endedStatus);
-  assert.strictEqual(ended, native.exitStatus, `${name}: how the run ended`);
-  return native;
+function playAndCompare(page, name, script) {
+  return playScript({ press: (key) => press(page, key), settled: (count) => settled(page, count),
+    screen: () => pageScreen(page), endedStatus: () => page.evaluate(() => window.hearthreckoner.state.endedStatus) },
+  name, script);
 }
 
 for (const [name, script] of Object.entries(scripts)) {
@@ -304,12 +199,6 @@ test("the screen keeps its shape and fills a desktop window, a tablet and a turn
   }
 });
 
-// Printing: each worked-example form as the native program sends it to its
-// port, turned into sheets, against the print view's PDF and the saved one.
-const nativeForms = () => JSON.parse(execFileSync(process.env.HR_NATIVE_SHEETS, { maxBuffer: 1 << 26 }).toString());
-// The native forms' date and the minute in the saved files' names.
-const printedAt = new Date(2026, 11, 20, 14, 58);
-
 function typeKeys(page, keys) {
   return keys.split(/(\r)/).filter(Boolean).reduce((done, part) =>
     done.then(() => (part === "\r" ? page.keyboard.press("Enter") : page.keyboard.type(part))), Promise.resolve());
@@ -323,61 +212,15 @@ async function openPrinting(options = {}) {
   return page;
 }
 
-// Types the form's keys one by one, each once the program has taken the last,
-// until the print view opens; the rest are typed once it is closed.
+// Until the print view opens; the keys left are typed once it is closed.
 async function printViewOf(page, form) {
-  const keys = Array.from(form.keys);
-  while (keys.length > 0) {
-    const waits = await page.evaluate(() => window.hearthreckoner.state.waits);
-    const key = keys.shift();
-    await (key === "\r" ? page.keyboard.press("Enter") : page.keyboard.type(key));
-    await page.waitForFunction((n) => window.HearthPrintView.shown || window.hearthreckoner.state.waits > n, waits,
-      { timeout: 15000 });
-    if (await page.evaluate(() => window.HearthPrintView.shown)) break;
-  }
+  const afterPrintout = await keysToPrintView({ waits: () => page.evaluate(() => window.hearthreckoner.state.waits),
+    key: (key) => (key === "\r" ? page.keyboard.press("Enter") : page.keyboard.type(key)),
+    taken: (waits) => page.waitForFunction((n) => window.HearthPrintView.shown || window.hearthreckoner.state.waits > n,
+      waits, { timeout: 15000 }),
+    shown: () => page.evaluate(() => window.HearthPrintView.shown) }, form);
   assert.ok(await page.isVisible("#print-view"), `${form.name}: the print view opens`);
-  return keys.join("") + form.afterPrintout;
-}
-
-// Where a form's 80 columns and 66 lines fall on a page of this size, in points: scaled to fit
-// inside quarter-inch margins and centred.
-function formGrid(width, height) {
-  const scale = Math.min(1, (width - 36) / 576, (height - 36) / 792);
-  return { left: 18 + (width - 36 - 576 * scale) / 2, top: 18 + (height - 36 - 792 * scale) / 2,
-    cell: 576 * scale / 80, line: 792 * scale / 66 };
-}
-
-// The text of a PDF's page put back on the form's grid, as the program's own PDF
-// tests read theirs: each glyph at the column and line its place falls in. A
-// word's glyphs each cover the columns its width gives; wide notes the words
-// whose glyphs cover two.
-function pdfSheet(file, pageNumber, gridOf = formGrid) {
-  const html = execFileSync("pdftotext", ["-bbox", "-f", String(pageNumber), "-l", String(pageNumber), file, "-"])
-    .toString();
-  const [, width, height] = html.match(/<page width="([0-9.]+)" height="([0-9.]+)">/);
-  const grid = gridOf(Number(width), Number(height));
-  const rows = [];
-  const wide = [];
-  const unescape = (t) => t.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
-    .replace(/&apos;/g, "'").replace(/&amp;/g, "&");
-  const word = /<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="[-0-9.]+">([^<]*)<\/word>/g;
-  for (const [, xMin, yMin, xMax, text] of html.matchAll(word)) {
-    const glyphs = Array.from(unescape(text));
-    const row = Math.round((yMin - grid.top) / grid.line);
-    const first = Math.round((xMin - grid.left) / grid.cell);
-    const each = (xMax - xMin) / grid.cell / glyphs.length;
-    if (Math.round(each) === 2) wide.push(glyphs.join(""));
-    rows[row] = rows[row] || [];
-    glyphs.forEach((g, i) => { rows[row][first + Math.round(i * each)] = g; });
-  }
-  const lines = Array.from(rows, (cells) => Array.from(cells || [], (c) => c || " ").join(""));
-  return { lines, wide, pages: Number(execFileSync("pdfinfo", [file]).toString().match(/Pages:\s+(\d+)/)[1]) };
-}
-
-function assertSheets(file, sheets, where) {
-  const pages = pdfSheet(file, 1).pages;
-  assert.strictEqual(pages, sheets.length, `${where}: one page a sheet`);
-  sheets.forEach((sheet, i) => assert.deepStrictEqual(pdfSheet(file, i + 1).lines, sheet, `${where}: sheet ${i + 1}`));
+  return afterPrintout;
 }
 
 test("each worked form opens the print view; its PDFs are the native form's sheets, line for line", async () => {
@@ -914,4 +757,88 @@ test("Ctrl+P on a screen is the browser's and prints the screen as it stands, on
     "the printed copy is dropped after printing");
   assert.deepStrictEqual(page.problems, []);
   await page.context().close();
+});
+
+// --- A quick start on any static host. ---
+
+test("the first screen shows before the program has started, and the program's own takes its place cell for cell", async () => {
+  const context = await browser.newContext({ viewport: { width: 1111, height: 677 }, deviceScaleFactor: 1.5 });
+  const page = await context.newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route("**/hearthreckoner.wasm", async (route) => { await held; await route.continue(); });
+  await page.goto(address);
+  // The terminal is there, the program is not: the page's first screen is what shows.
+  await page.waitForFunction(() => document.querySelector("#first-screen.sized") && document.querySelector(".xterm-screen"));
+  const first = await page.evaluate(() => {
+    const rows = Array.from(document.querySelectorAll("#first-screen > div"), (row) => {
+      const box = row.getBoundingClientRect();
+      return { text: row.textContent, top: box.top, height: box.height };
+    });
+    const box = document.querySelector("#first-screen").getBoundingClientRect();
+    return { rows, box: { x: box.x, y: box.y, width: box.width, height: box.height } };
+  });
+  await page.screenshot({ path: path.join(shots, "first-screen-held.png") });
+  release();
+  await settled(page, 1);
+  assert.strictEqual(await page.isVisible("#first-screen"), false, "the page's first screen gone");
+  const native = nativeRun(startWithColour).waits[0];
+  assert.deepStrictEqual(first.rows.map((row) => row.text), native.rows, "the first screen is the program's");
+  const drawn = await page.evaluate(() => {
+    const box = document.querySelector(".xterm-screen").getBoundingClientRect();
+    const rows = Array.from(document.querySelectorAll(".xterm-rows > div"), (row) => row.getBoundingClientRect().top);
+    return { box: { x: box.x, y: box.y, width: box.width, height: box.height }, rows };
+  });
+  assert.deepStrictEqual(first.box, drawn.box, "where the terminal draws");
+  first.rows.forEach((row, i) => assert.ok(Math.abs(row.top - drawn.rows[i]) < 0.01, `row ${i + 1}`));
+  await context.close();
+});
+
+test("a host that sends the program with another type still starts it; one that cannot serve it says why", async () => {
+  const wasm = fs.readFileSync(path.join(site, "hearthreckoner.wasm"));
+  for (const [answer, expected] of [
+    [{ status: 200, contentType: "application/octet-stream", body: wasm }, null],
+    [{ status: 404, body: "" }, /cannot start: the program's file hearthreckoner\.wasm did not load \(the server answered 404\)/],
+    [{ status: 200, contentType: "application/wasm", body: Buffer.from("not a program") },
+      /cannot start: the program's file hearthreckoner\.wasm is damaged or is not the program/],
+  ]) {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 600 } });
+    const page = await context.newPage();
+    await page.route("**/hearthreckoner.wasm", (route) => route.fulfill(answer));
+    await page.goto(address);
+    if (!expected) {
+      await settled(page, 1);
+      assert.strictEqual((await pageScreen(page)).rows[5].trim(), "H E A R T H R E C K O N E R      V 3.0");
+    } else {
+      await page.waitForSelector("#cannot-start");
+      assert.match(await page.textContent("#cannot-start"), expected);
+      await page.screenshot({ path: path.join(shots, `cannot-start-${answer.status}.png`) });
+    }
+    await context.close();
+  }
+});
+
+test("a first visit's files go into the offline cache without being fetched a second time", async () => {
+  const { server: counting, address: counted } = await serveSite(site);
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(counted);
+    await settled(page, 1);
+    await page.waitForFunction(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return Boolean(registration && registration.active) && (await caches.keys()).length === 1;
+    }, null, { timeout: 15000 });
+    const kept = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).length);
+    // The page itself and its icon the browser keeps apart from what the page loads: those
+    // two small files come a second time.
+    const again = counting.requests.filter((file, i) => counting.requests.indexOf(file) !== i);
+    assert.deepStrictEqual(again.filter((file) => !["/index.html", "/favicon.svg"].includes(file)), [],
+      `fetched again: ${again.join(", ")}`);
+    assert.ok(kept >= 10, `${kept} files kept`);
+  } finally {
+    await context.close();
+    counting.closeAllConnections();
+    counting.close();
+  }
 });

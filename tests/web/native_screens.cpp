@@ -2,7 +2,7 @@
 // as JSON, the screen each time it waited for a key, then the last screen and
 // how the run ended: what the browser test holds the web edition's screens to.
 //
-// The script comes on standard input, one key a line: a key's name (F1-F10,
+// The script comes on standard input, one key a line: a key's name (F1-F12,
 // Enter, Esc, Tab, Backspace, Del, Ins, Home, End, Left, Right, Up, Down,
 // CtrlEnd, CtrlPgDn, Break, CtrlC) or "text:" and characters typed one by one.
 #include <cctype>
@@ -42,6 +42,9 @@ const std::map<std::string, KeyEvent>& namedKeys() {
         {"Down", KeyEvent::extended(hr::scan::down)},
         {"CtrlEnd", KeyEvent::extended(hr::scan::ctrlEnd)},
         {"CtrlPgDn", KeyEvent::extended(hr::scan::ctrlPageDown)},
+        // The PC's codes of F11 and F12 come after the Alt keys', not after F10's.
+        {"F11", KeyEvent::extended(133)},
+        {"F12", KeyEvent::extended(134)},
     };
     return keys;
 }
@@ -88,10 +91,10 @@ int main() {
     for (std::string line; std::getline(std::cin, line);) {
         if (line.rfind("text:", 0) == 0) {
             terminal.type(line.substr(5));
-        } else if (line.size() >= 2 && line[0] == 'F' && std::isdigit(static_cast<unsigned char>(line[1]))) {
-            terminal.functionKey(std::stoi(line.substr(1)));
         } else if (const auto named = namedKeys().find(line); named != namedKeys().end()) {
             terminal.key(named->second);
+        } else if (line.size() >= 2 && line[0] == 'F' && std::isdigit(static_cast<unsigned char>(line[1]))) {
+            terminal.functionKey(std::stoi(line.substr(1)));
         } else if (!line.empty()) {
             std::cerr << "native_screens: no key named " << line << "\n";
             return 2;

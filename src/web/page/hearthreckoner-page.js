@@ -1,13 +1,11 @@
 // The page round the program: its terminal (xterm.js), keyboard, speaker, the
 // touch keys, what a screen reader hears, and the end of a run. The program
 // itself is hearthreckoner.js, which talks to this page through Module.hrPage.
-"use strict";
-
 (function () {
+  // Strict inside: the files are joined into one script for the site.
+  "use strict";
   // The program compiles while the terminal starts: the download began with the
   // page (its preload) and the compiler takes it as it streams in.
-  const compiled = WebAssembly.compileStreaming(fetch("hearthreckoner.wasm"));
-
   // The PC's sixteen text colours, in its own order.
   const pcColours = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"];
@@ -20,81 +18,19 @@
     brightBlue: pcColours[9], brightMagenta: pcColours[13], brightCyan: pcColours[11], brightWhite: pcColours[15],
   };
 
-  const fontFamily = '"Screen Mono", monospace';
-  // Letters smaller than this cannot be read on a phone: below it the screen is shown in a window.
-  const smallestFontSize = 12;
-  // The smallest a finger can hit.
-  const touchSize = 44;
-
-  // The largest font size (in quarter pixels) whose 80x25 cells fit the room, worked
-  // out from the font's measures as the terminal takes them (the width of W, the
-  // font's height rounded up to device pixels), so that no size is tried on the
-  // terminal itself: each one it is given, it measures and draws again.
-  const probe = document.createElement("canvas").getContext("2d");
-  function cellOf(size) {
-    const pixel = window.devicePixelRatio || 1;
-    probe.font = `${size}px ${fontFamily}`;
-    const cell = probe.measureText("W");
-    const height = Math.ceil((cell.fontBoundingBoxAscent + cell.fontBoundingBoxDescent) * pixel) / pixel;
-    return { width: cell.width, height };
-  }
-  function fittingFontSize(width, height) {
-    const fits = (size) => {
-      const cell = cellOf(size);
-      return Math.round(80 * cell.width) <= width && Math.round(25 * cell.height) <= height;
-    };
-    let size = 16;
-    while (size > 4 && !fits(size)) size -= 1;
-    while (size < 400 && fits(size + 1)) size += 1;
-    while (fits(size + 0.25)) size += 0.25;
-    return size;
-  }
+  const { fontFamily } = HearthLayout;
 
   const screen = document.getElementById("screen");
   const border = document.getElementById("border");
   const bar = document.getElementById("bar");
   const keysBar = document.getElementById("keys");
-  const turnNote = document.getElementById("turn-note");
   const endedPanel = document.getElementById("ended");
   const endedText = document.getElementById("ended-text");
   const restartButton = document.getElementById("restart");
   const announcer = document.getElementById("announcer");
   const keyButtons = Array.from(document.querySelectorAll("#keys button"));
 
-  // Where the touch keys go and how large everything is, for a window of this size:
-  // under the screen in one row or two, or beside it in two columns, whichever lets
-  // the screen's letters be largest; the keys' labels grow with them.
-  const keyGap = 3;
-  const barPadding = 3;
-  function layoutFor(width, height) {
-    const labelSize = (font) => Math.max(smallestFontSize, Math.min(24, Math.round(font * 0.6)));
-    // A key's name over its label ("F10" over "10 <-", "Enter"), five cells of the labels' font.
-    const keyWidth = (font) => Math.max(touchSize, Math.ceil(labelSize(font) * 0.602 * 5 + 8));
-    const keyHeight = (font) => Math.max(touchSize, Math.ceil(labelSize(font) * 1.2 * 2 + 8));
-    const span = (count, size) => count * size + (count - 1) * keyGap + 2 * barPadding;
-    // The font is worked out twice: the keys' size follows it.
-    const layouts = [];
-    for (const rows of [1, 2]) {
-      const room = (font) => [width, height - span(rows, keyHeight(font))];
-      const font = fittingFontSize(...room(fittingFontSize(...room(16))));
-      if (span(12 / rows, keyWidth(font)) <= width) layouts.push({ place: "under", columns: 12 / rows, font });
-    }
-    const beside = (font) => [width - span(2, keyWidth(font)), height];
-    const besideFont = fittingFontSize(...beside(fittingFontSize(...beside(16))));
-    if (span(6, keyHeight(besideFont)) <= height) layouts.push({ place: "beside", columns: 2, font: besideFont });
-    // Under the screen where that is nearly as large: beside it only for a clear gain (a phone turned).
-    const gain = (layout) => layout.font * (layout.place === "beside" ? 1 / 1.1 : 1);
-    let best = layouts.reduce((a, b) => (gain(b) > gain(a) ? b : a), { place: "under", columns: 6, font: 0 });
-    // Too small to read: the screen at the smallest readable size, in a window of the room.
-    const windowed = best.font < smallestFontSize;
-    if (windowed) {
-      best = { place: "under", columns: span(12, keyWidth(smallestFontSize)) <= width ? 12 : 6, font: smallestFontSize };
-    }
-    return { ...best, windowed, labelSize: labelSize(best.font), keyWidth: keyWidth(best.font),
-      keyHeight: keyHeight(best.font) };
-  }
-
-  const startingLayout = layoutFor(window.innerWidth, window.innerHeight);
+  const startingLayout = HearthLayout.room();
   const term = new Terminal({
     cols: 80, rows: 25, scrollback: 0, fontSize: startingLayout.font, fontFamily,
     theme, cursorBlink: true, cursorStyle: "underline", minimumContrastRatio: 1,
@@ -327,18 +263,10 @@
     const room = `${width}x${height} ${document.fonts.check(`16px ${fontFamily}`)}`;
     if (room === fitted) return;
     fitted = room;
-    const layout = layoutFor(width, height);
+    const layout = HearthLayout.room();
     state.layout = layout;
-    document.body.dataset.keys = layout.place;
-    document.body.classList.toggle("windowed", layout.windowed);
-    const style = document.body.style;
-    style.setProperty("--key-columns", layout.columns);
-    style.setProperty("--key-gap", `${keyGap}px`);
-    style.setProperty("--bar-padding", `${barPadding}px`);
-    style.setProperty("--label-size", `${layout.labelSize}px`);
-    style.setProperty("--key-width", `${layout.keyWidth}px`);
-    style.setProperty("--key-height", `${layout.keyHeight}px`);
-    turnNote.hidden = !(layout.windowed && height > width);
+    HearthLayout.apply(layout);
+    HearthLayout.showFirstScreen(layout);
     let size = layout.font;
     term.options.fontSize = size;
     // The terminal's own drawing has the last word.
@@ -353,19 +281,12 @@
 
   // In a window smaller than the screen, the cursor stays in view as the program writes.
   function followCursor() {
-    if (!state.layout || !state.layout.windowed) return;
     const drawn = screen.querySelector(".xterm-screen");
-    if (!drawn) return;
-    const cellWidth = drawn.offsetWidth / 80;
-    const cellHeight = drawn.offsetHeight / 25;
+    // The first screen keeps its own window until the program's takes its place.
+    if (!drawn || document.getElementById("first-screen")) return;
     const buffer = term.buffer.active;
-    const x = drawn.offsetLeft + buffer.cursorX * cellWidth;
-    const y = drawn.offsetTop + buffer.cursorY * cellHeight;
-    const margin = 4 * cellWidth;
-    if (x < border.scrollLeft + margin || x > border.scrollLeft + border.clientWidth - margin)
-      border.scrollLeft = Math.max(0, x - border.clientWidth / 2);
-    if (y < border.scrollTop || y + cellHeight > border.scrollTop + border.clientHeight)
-      border.scrollTop = Math.max(0, y - border.clientHeight / 2);
+    HearthLayout.keepInView(drawn.offsetLeft, drawn.offsetTop, buffer.cursorX, buffer.cursorY,
+      drawn.offsetWidth / 80, drawn.offsetHeight / 25);
   }
 
   // The error tone: 1000 Hz, then 500 Hz, each about 55 ms. Where the page may
@@ -399,10 +320,28 @@
     });
   }
 
+  // The program's own first screen, drawn, takes the place of the one the page held ready.
   function settledWrites() {
+    if (!HearthLayout.started) {
+      // The terminal's own drawing has the last word on its fit, once the program has drawn.
+      document.getElementById("first-screen")?.remove();
+      HearthLayout.started = true;
+      fitToWindow();
+    }
     coverBlinkingCells();
     followCursor();
     if (wakeTyping) heard.announce();
+  }
+
+  // Forms printed since the program last waited, each shown in the print view before it waits
+  // again: printing itself never waits for the user.
+  const printedForms = [];
+  async function showPrintedForms() {
+    while (printedForms.length > 0) {
+      const form = printedForms.shift();
+      await HearthPrintView.show(form.sheets, form.title, form.fileName, form.papers);
+      (state.running ? term : restartButton).focus();
+    }
   }
 
   function ended(status, message) {
@@ -457,16 +396,22 @@
       typed[0] = characters.slice(most).join("");
       return characters.slice(0, most).join("");
     },
-    typing() {
-      if (typed.length > 0) return Promise.resolve();
+    async typing() {
+      await showPrintedForms();
+      if (typed.length > 0) return;
       ++state.waits;
-      return new Promise((resolve) => {
+      await new Promise((resolve) => {
         wakeTyping = resolve;
         if (state.pendingWrites === 0) heard.announce();
       });
     },
-    restart() {
-      return new Promise((resolve) => { wakeRestart = resolve; });
+    async sleep(milliseconds) {
+      await showPrintedForms();
+      await new Promise((resolve) => setTimeout(resolve, milliseconds));
+    },
+    async restart() {
+      await showPrintedForms();
+      await new Promise((resolve) => { wakeRestart = resolve; });
     },
     errorTone,
     describeKeys(keys) {
@@ -482,8 +427,9 @@
       border.style.backgroundColor = pcColours[colour & 15];
     },
     ended,
-    showPrintedForm: (sheets, title, fileName, papers) =>
-      HearthPrintView.show(sheets, title, fileName, papers).then(() => term.focus()),
+    printForm(sheets, title, fileName, papers) {
+      printedForms.push({ sheets, title, fileName, papers });
+    },
   };
 
   term.open(screen);
@@ -491,10 +437,9 @@
   screen.querySelector(".xterm-rows").removeAttribute("aria-hidden");
   term.textarea.setAttribute("aria-label", "Keys to the program");
   term.textarea.setAttribute("enterkeyhint", "enter");
-  new ResizeObserver(fitToWindow).observe(document.documentElement);
+  new ResizeObserver(() => HearthLayout.started && fitToWindow()).observe(document.documentElement);
   window.addEventListener("resize", fitToWindow);
-  document.fonts.ready.then(fitToWindow);
-  fitToWindow();
+  document.fonts.ready.then(() => HearthLayout.started && fitToWindow());
   term.focus();
 
   // What the browser tests look at.
@@ -502,11 +447,17 @@
   window.Module = {
     hrPage,
     instantiateWasm(imports, receive) {
-      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch((e) => console.error("the program could not start: " + e));
+      HearthLayout.program.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => {
+          console.error("the program could not start: " + e.message);
+          HearthLayout.cannotStart(e.message);
+        });
       return {};
     },
     print: () => {},
     printErr: (text) => console.error(text),
+    onAbort: (what) => {
+      if (!HearthLayout.started) HearthLayout.cannotStart(`the program stopped as it started (${what})`);
+    },
   };
 })();

@@ -1,9 +1,8 @@
 // The site is kept by its service worker, so that after one visit the page
 // opens with no network. A new build found at a visit takes over at once while
 // nothing has been typed (the page reloads into it), else at the next visit.
-"use strict";
-
 (function () {
+  "use strict";
   if (!("serviceWorker" in navigator)) return;
   const state = window.hearthreckoner.state;
   let reloading = false;
@@ -25,7 +24,9 @@
       if (!worker) return;
       const ready = () => {
         if (worker.state !== "installed") return;
-        state.replacedBuild = Boolean(navigator.serviceWorker.controller);
+        // WebKit may already name the new worker the controller of a first visit's page here.
+        const controller = navigator.serviceWorker.controller;
+        state.replacedBuild = controller !== null && controller !== worker;
         offerTakeOver(worker);
       };
       worker.addEventListener("statechange", ready);

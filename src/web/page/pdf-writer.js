@@ -2,9 +2,8 @@
 // and 66 lines at 10 and 6 to the inch, placed on the paper where the program
 // places it. The glyphs are the screen font's (its code page 437 subset,
 // embedded whole), the text selectable and searchable through its Unicode map.
-"use strict";
-
 (function () {
+  "use strict";
   // What the PDF needs of a TrueType font: glyph numbers, the cell's advance, its extents.
   function readFont(buffer) {
     const data = new DataView(buffer);

@@ -2,9 +2,8 @@
 // would put them out, with the browser's print dialog, a PDF to save, and a way
 // back to the program. The sheets come from the program as lines ended by LF,
 // each sheet ended by FF, a double-width glyph led by code 14.
-"use strict";
-
 (function () {
+  "use strict";
   const view = document.getElementById("print-view");
   const titleText = document.getElementById("print-title");
   const sheetsArea = document.getElementById("print-sheets");

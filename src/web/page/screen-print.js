@@ -1,9 +1,8 @@
 // Printing the screen: outside the print view, the browser's Print (Ctrl+P or its menu) puts
 // the screen on paper as it stands, its 80x25 characters and nothing else, as the PC's Print
 // Screen key did. The copy that prints is made as printing starts and dropped after it.
-"use strict";
-
 (function () {
+  "use strict";
   const copy = document.createElement("div");
   copy.id = "screen-print";
   copy.setAttribute("aria-hidden", "true");

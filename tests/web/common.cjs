@@ -1,0 +1,204 @@
+// What the browser tests of every engine share: the key scripts, the native
+// program's screens and forms for them, reading the page's screen, reading a
+// PDF back onto the form's grid, and the site's server.
+"use strict";
+
+const assert = require("node:assert");
+const fs = require("node:fs");
+const http = require("node:http");
+const path = require("node:path");
+const { execFileSync } = require("node:child_process");
+
+// Key scripts: characters typed as they are, {NAME} for a named key.
+const startWithColour = "{Enter}yn";
+const scripts = {
+  commission: startWithColour + "{F1}100000{Enter}6{Enter}{F1}1e38{Enter}300{Enter}{Enter}",
+  interest: startWithColour + "{F2}{F1}1000{Enter}8{Enter}5{Enter}",
+  refusals: startWithColour + "{F1}abc{Enter}{F6}{Up}12{Enter}5{Enter}{F2}{F5}{Enter}",
+  editing: "{Enter}nn{F1}12345{Left}{Left}{Ins}9{Del}{End}{Home}{Backspace}{Tab}{Left}{CtrlEnd}{Esc}7{Enter}2{Enter}{F2}",
+  colours: startWithColour + "{F10}{F1}20{Enter}{F2}2{Enter}{F3}{F10}",
+  end: startWithColour + "{F10}{F4}y",
+  break: startWithColour + "{F1}12{Break}",
+};
+
+function tokens(script) {
+  const out = [];
+  for (const part of script.split(/(\{[A-Za-z0-9]+\})/)) {
+    if (!part) continue;
+    if (part.startsWith("{")) out.push({ named: part.slice(1, -1) });
+    else for (const ch of part) out.push({ text: ch });
+  }
+  return out;
+}
+
+// The native program's screens at each wait for a key, and its last.
+function nativeRun(script) {
+  const lines = tokens(script).map((t) => (t.named ? t.named : "text:" + t.text));
+  return JSON.parse(execFileSync(process.env.HR_NATIVE_SCREENS, { input: lines.join("\n") + "\n", maxBuffer: 1 << 28 })
+    .toString());
+}
+
+// The browser's names of the scripts' named keys ("+" joins a chord); F1-F12 are their own names.
+const keyNames = {
+  Enter: "Enter", Esc: "Escape", Tab: "Tab", Backspace: "Backspace", Del: "Delete", Ins: "Insert",
+  Home: "Home", End: "End", Left: "ArrowLeft", Right: "ArrowRight", Up: "ArrowUp", Down: "ArrowDown",
+  CtrlEnd: "Control+End", CtrlPgDn: "Control+PageDown", Break: "Pause", CtrlC: "Control+c",
+};
+
+// Run in the page: its screen as the native dump gives it (characters, PC attributes, cursor).
+function screenInPage() {
+  const { term } = window.hearthreckoner;
+  const ansiToPc = [0, 4, 2, 6, 1, 5, 3, 7];
+  const pc = (cell, fg) => {
+    const palette = fg ? cell.isFgPalette() : cell.isBgPalette();
+    const index = fg ? cell.getFgColor() : cell.getBgColor();
+    if (!palette) return fg ? 7 : 0;  // the theme's own: light grey on black
+    return ansiToPc[index & 7] + (index & 8);
+  };
+  const buffer = term.buffer.active;
+  const rows = [];
+  const cells = [];
+  for (let y = 0; y < 25; ++y) {
+    const line = buffer.getLine(buffer.baseY + y);
+    let text = "";
+    const row = [];
+    for (let x = 0; x < 80; ++x) {
+      const cell = line.getCell(x);
+      text += cell.getChars() || " ";
+      row.push({ fg: pc(cell, true), bg: pc(cell, false), blink: cell.isBlink() !== 0 });
+    }
+    rows.push(text);
+    cells.push(row);
+  }
+  return { rows, cells, cursor: [buffer.cursorY + 1, buffer.cursorX + 1] };
+}
+
+// Run in the page: the program waits for key number n (or has ended) and its screen is written.
+function programWaits(n) {
+  const { state } = window.hearthreckoner || {};
+  return Boolean(state) && (state.waits >= n || state.endedStatus !== null) && state.pendingWrites === 0;
+}
+
+function assertSameScreen(shown, native, where) {
+  for (let r = 0; r < 25; ++r) {
+    assert.strictEqual(shown.rows[r], native.rows[r], `${where}: row ${r + 1}`);
+    for (let c = 0; c < 80; ++c) {
+      const attr = parseInt(native.attributes[r].substr(2 * c, 2), 16);
+      const cell = shown.cells[r][c];
+      const at = `${where}: row ${r + 1} column ${c + 1}`;
+      assert.strictEqual(cell.bg, (attr >> 4) & 7, at + " background");
+      // The lettering of a blank shows nowhere.
+      if (native.rows[r][c] !== " ") {
+        assert.strictEqual(cell.fg, attr & 15, at + " lettering");
+        assert.strictEqual(cell.blink, (attr & 0x80) !== 0, at + " blink");
+      }
+    }
+  }
+  if (native.cursor) assert.deepStrictEqual(shown.cursor, native.cursor, `${where}: cursor`);
+}
+
+// Types the script a key at a time, holding the page to the native screens at every wait.
+// The engine's steps: press(token), settled(count), screen(), endedStatus().
+async function playScript(steps, name, script) {
+  const native = nativeRun(script);
+  const keys = tokens(script);
+  assertSameScreen(await steps.screen(), native.waits[0], `${name}, before any key`);
+  for (let i = 0; i < keys.length; ++i) {
+    await steps.press(keys[i]);
+    await steps.settled(i + 2);
+    const where = `${name}, after key ${i + 1} (${keys[i].named || keys[i].text})`;
+    const expected = i + 1 < native.waits.length ? native.waits[i + 1] : native.last;
+    assertSameScreen(await steps.screen(), expected, where);
+  }
+  assert.strictEqual(await steps.endedStatus(), native.exitStatus, `${name}: how the run ended`);
+  return native;
+}
+
+// The site on a port of its own; address is its root.
+const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
+  ".woff2": "font/woff2", ".svg": "image/svg+xml", ".ttf": "font/ttf", ".png": "image/png",
+  ".webmanifest": "application/manifest+json" };
+// The site on localhost as a plain static server sends it; each request's file is noted in
+// server.requests.
+async function serveSite(site) {
+  const requests = [];
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/$/, "/index.html");
+    requests.push(name);
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  server.requests = requests;
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { server, address: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// Printing: each worked-example form as the native program sends it to its
+// port, turned into sheets, against the print view's PDF and the saved one.
+const nativeForms = () => JSON.parse(execFileSync(process.env.HR_NATIVE_SHEETS, { maxBuffer: 1 << 26 }).toString());
+// The native forms' date and the minute in the saved files' names.
+const printedAt = new Date(2026, 11, 20, 14, 58);
+
+// Types a form's keys one by one, each once the program has taken the last, until the
+// print view opens; gives the keys left, to type once it is closed. The engine's steps:
+// waits(), key(character), taken(waits) (the program waited again, or the view opened), shown().
+async function keysToPrintView(steps, form) {
+  const keys = Array.from(form.keys);
+  while (keys.length > 0) {
+    const waits = await steps.waits();
+    const key = keys.shift();
+    await steps.key(key);
+    await steps.taken(waits);
+    if (await steps.shown()) break;
+  }
+  return keys.join("") + form.afterPrintout;
+}
+
+// Where a form's 80 columns and 66 lines fall on a page of this size, in points: scaled to fit
+// inside quarter-inch margins and centred.
+function formGrid(width, height) {
+  const scale = Math.min(1, (width - 36) / 576, (height - 36) / 792);
+  return { left: 18 + (width - 36 - 576 * scale) / 2, top: 18 + (height - 36 - 792 * scale) / 2,
+    cell: 576 * scale / 80, line: 792 * scale / 66 };
+}
+
+// The text of a PDF's page put back on a grid (the form's unless given), as the program's own
+// PDF tests read theirs: each glyph at the column and line its place falls in. A word's glyphs
+// each cover the columns its width gives; wide notes the words whose glyphs cover two.
+function pdfSheet(file, pageNumber, gridOf = formGrid) {
+  const html = execFileSync("pdftotext", ["-bbox", "-f", String(pageNumber), "-l", String(pageNumber), file, "-"])
+    .toString();
+  const [, width, height] = html.match(/<page width="([0-9.]+)" height="([0-9.]+)">/);
+  const grid = gridOf(Number(width), Number(height));
+  const rows = [];
+  const wide = [];
+  const unescape = (t) => t.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
+    .replace(/&apos;/g, "'").replace(/&amp;/g, "&");
+  const word = /<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="[-0-9.]+">([^<]*)<\/word>/g;
+  for (const [, xMin, yMin, xMax, text] of html.matchAll(word)) {
+    const glyphs = Array.from(unescape(text));
+    const row = Math.round((yMin - grid.top) / grid.line);
+    const first = Math.round((xMin - grid.left) / grid.cell);
+    const each = (xMax - xMin) / grid.cell / glyphs.length;
+    if (Math.round(each) === 2) wide.push(glyphs.join(""));
+    rows[row] = rows[row] || [];
+    glyphs.forEach((g, i) => { rows[row][first + Math.round(i * each)] = g; });
+  }
+  const lines = Array.from(rows, (cells) => Array.from(cells || [], (c) => c || " ").join(""));
+  return { lines, wide, pages: Number(execFileSync("pdfinfo", [file]).toString().match(/Pages:\s+(\d+)/)[1]) };
+}
+
+function assertSheets(file, sheets, where) {
+  const pages = pdfSheet(file, 1).pages;
+  assert.strictEqual(pages, sheets.length, `${where}: one page a sheet`);
+  sheets.forEach((sheet, i) => assert.deepStrictEqual(pdfSheet(file, i + 1).lines, sheet, `${where}: sheet ${i + 1}`));
+}
+
+module.exports = { startWithColour, scripts, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
+  assertSameScreen,
+  serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets };
