@@ -20,9 +20,10 @@ command -v npm >/dev/null || web+=(npm)
 # tmux for the terminal tests; clang and its sanitizer runtime for the fuzz targets;
 # the package check's other tools; python3 for the include check and the benchmark, nano
 # and dialog for its comparison; xterm on a virtual display for the window-size request;
-# firefox-esr and WebKitGTK's WebDriver (on that display) for the browser tests' other engines.
+# firefox-esr and WebKitGTK's WebDriver (on that display) for the browser tests' other engines;
+# nginx to serve the site as the hosting document says.
 test=(libgtest-dev libgmock-dev cups printer-driver-cups-pdf poppler-utils tmux clang libclang-rt-14-dev
-  lintian mandoc man-db desktop-file-utils python3 nano dialog xterm xvfb firefox-esr webkit2gtk-driver)
+  lintian mandoc man-db desktop-file-utils python3 nano dialog xterm xvfb firefox-esr webkit2gtk-driver nginx)
 case $use in
   run) packages=("${run[@]}") ;;
   web) packages=("${run[@]}" "${web[@]}") ;;
