@@ -275,8 +275,8 @@ test("after one visit the page opens and works offline: a calculation and a prin
   const page = await openPrinting();
   await page.evaluate(() => navigator.serviceWorker.ready);
   // Everything kept before the network goes.
-  await page.waitForFunction(async () => (await caches.keys()).length === 1 &&
-    (await (await caches.open((await caches.keys())[0])).keys()).length > 10, null, { timeout: 15000 });
+  await until(page, async () => (await caches.keys()).length === 1 &&
+    (await (await caches.open((await caches.keys())[0])).keys()).length > 10, null, "the build kept");
   const kept = await page.evaluate(async () => (await caches.keys())[0]);
   assert.match(kept, /^hearthreckoner-[0-9a-f]{16}$/, "the cache is named by the build");
   assert.match(fs.readFileSync(path.join(site, "service-worker.js"), "utf8"), new RegExp(kept.split("-")[1]));
@@ -670,6 +670,29 @@ test("the print view keeps the keyboard: Tab goes round it, the scroll keys scro
   await page.context().close();
 });
 
+test("Break in the print view is Break typed during the printout; the sheets stay to be saved", async () => {
+  const [form] = nativeForms().filter((f) => f.file === "loan-comparison");
+  for (const key of ["Pause", "Control+c"]) {
+    const page = await openPrinting();
+    await printViewOf(page, form);
+    await page.keyboard.press(key);
+    await settled(page, 99);
+    // The program takes it at its next entry, after the printout: "*Break*" and its status.
+    assert.strictEqual(await page.evaluate(() => window.hearthreckoner.state.endedStatus), 130, key);
+    assert.strictEqual(await page.isVisible("#print-view"), true, `${key}: the sheets are still shown`);
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#print-download")]);
+    const saved = path.join(shots, "saved-after-break.pdf");
+    await download.saveAs(saved);
+    assertSheets(saved, form.sheets, `${form.name}, saved after ${key}`);
+    await page.keyboard.press("Escape");
+    assert.strictEqual(await page.isVisible("#print-view"), false);
+    assert.match((await pageScreen(page)).rows.join("\n"), /^\*Break\*\s*$/m, `${key}: the last screen`);
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), "restart", `${key}: the focus on Start again`);
+    assert.deepStrictEqual(page.problems, []);
+    await page.context().close();
+  }
+});
+
 test("printed after keyboard use, the print view's sheets carry no focus ring or frame", async () => {
   const form = nativeForms().find((f) => f.sheets.length > 1);
   const page = await openPrinting();
@@ -825,10 +848,10 @@ test("a first visit's files go into the offline cache without being fetched a se
     const page = await context.newPage();
     await page.goto(counted);
     await settled(page, 1);
-    await page.waitForFunction(async () => {
+    await until(page, async () => {
       const registration = await navigator.serviceWorker.getRegistration();
       return Boolean(registration && registration.active) && (await caches.keys()).length === 1;
-    }, null, { timeout: 15000 });
+    }, null, "the build kept");
     const kept = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).length);
     // The page itself and its icon the browser keeps apart from what the page loads: those
     // two small files come a second time.
@@ -840,5 +863,171 @@ test("a first visit's files go into the offline cache without being fetched a se
     await context.close();
     counting.closeAllConnections();
     counting.close();
+  }
+});
+
+// --- Two builds, one after the other: the offline cache and the tabs. ---
+
+const sha256 = (bytes) => require("node:crypto").createHash("sha256").update(bytes).digest("hex");
+
+// A build's name and each file's hash, from its service worker.
+function buildOf(dir) {
+  const worker = fs.readFileSync(path.join(dir, "service-worker.js"), "utf8");
+  return { dir, build: /const build = "([0-9a-f]+)"/.exec(worker)[1],
+    release: /const release = "([0-9a-f]+)"/.exec(worker)[1],
+    hashes: Object.fromEntries(Array.from(worker.matchAll(/\["([^"]+)", "([0-9a-f]{64})"\]/g), (m) => [m[1], m[2]])) };
+}
+
+// Another build of the site: its styles and its PDF font differ, and so its release and hashes.
+function otherBuild(mark) {
+  const from = buildOf(site);
+  const dir = fs.mkdtempSync(path.join(require("node:os").tmpdir(), "hr-build-"));
+  for (const file of fs.readdirSync(site)) fs.copyFileSync(path.join(site, file), path.join(dir, file));
+  fs.appendFileSync(path.join(dir, "bundle.css"), `\n/* ${mark} */\n`);
+  fs.appendFileSync(path.join(dir, "print-mono.ttf"), mark);
+  const release = sha256(mark).slice(0, 16);
+  const start = path.join(dir, "page-start.js");
+  fs.writeFileSync(start, fs.readFileSync(start, "utf8").replace(from.release, release));
+  const files = fs.readdirSync(dir).filter((file) => file !== "service-worker.js").sort();
+  const list = files.map((file) => `["${file}", "${sha256(fs.readFileSync(path.join(dir, file)))}"]`).join(", ");
+  const worker = fs.readFileSync(path.join(__dirname, "../../src/web/page/service-worker.js"), "utf8")
+    .replace("@BUILD@", sha256(list).slice(0, 16)).replace("@RELEASE@", release).replace("@FILES@", list);
+  fs.writeFileSync(path.join(dir, "service-worker.js"), worker);
+  return buildOf(dir);
+}
+
+// Run in the page: each kept cache's name and its files' hashes.
+async function keptCaches() {
+  const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, "0")).join("");
+  const kept = {};
+  for (const name of await caches.keys()) {
+    const cache = await caches.open(name);
+    kept[name] = {};
+    for (const request of await cache.keys()) {
+      const bytes = await (await cache.match(request)).arrayBuffer();
+      kept[name][new URL(request.url).pathname.slice(1)] = hex(await crypto.subtle.digest("SHA-256", bytes));
+    }
+  }
+  return kept;
+}
+
+// Every cache kept is one build's, whole.
+function assertNoMix(kept, builds, where) {
+  for (const [name, files] of Object.entries(kept)) {
+    const build = builds.find((b) => name === "hearthreckoner-" + b.build);
+    assert.ok(build, `${where}: a cache of no build: ${name}`);
+    assert.deepStrictEqual(files, build.hashes, `${where}: ${name} holds that build's files, all of them`);
+  }
+}
+
+// Until the page's async check holds: waitForFunction takes a promise for a truthy value.
+async function until(page, check, arg, what) {
+  for (let tries = 0; ; ++tries) {
+    let holds = false;
+    try {
+      holds = await page.evaluate(check, arg);
+    } catch (e) {
+      // between two documents
+    }
+    if (holds) return;
+    assert.ok(tries < 200, what);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+const bundleCss = (page) => page.evaluate(async () => (await fetch("bundle.css")).text());
+
+test("a build put on the server while the offline cache fills is never kept mixed with the one before", async () => {
+  const a = buildOf(site);
+  const b = otherBuild("build B");
+  let root = site;
+  // The new build arrives as the worker asks for a file the page itself never loaded.
+  const { server: swapping, address: swapped } = await serveSite(() => root,
+    { before: (name) => { if (name === "/print-mono.ttf") root = b.dir; } });
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(swapped);
+    await settled(page, 1);
+    // Its worker tries the file from the browser's cache and then the server, and gives up.
+    for (let tries = 0; swapping.requests.filter((name) => name === "/print-mono.ttf").length < 2; ++tries) {
+      assert.ok(tries < 200, "A's worker asked the server for the PDF font twice");
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    await until(page, async () => !(await navigator.serviceWorker.getRegistration())?.installing, null,
+      "A's worker done");
+    assert.strictEqual(root, b.dir, "the build was changed under the worker");
+    assertNoMix(await page.evaluate(keptCaches), [a], "A's worker, B on the server");
+
+    // The next visit finds B, and keeps it whole; offline, the page is B's.
+    await page.reload();
+    await settled(page, 1);
+    await until(page, async () => Boolean((await navigator.serviceWorker.getRegistration())?.active), null,
+      "B's worker kept its build");
+    assertNoMix(await page.evaluate(keptCaches), [b], "B's worker");
+    await context.setOffline(true);
+    await page.reload();
+    await settled(page, 1);
+    assert.match(await bundleCss(page), /build B/);
+  } finally {
+    await context.close();
+    swapping.closeAllConnections();
+    swapping.close();
+    fs.rmSync(b.dir, { recursive: true, force: true });
+  }
+});
+
+test("a tab someone has typed in keeps its build when a new one comes; the new one waits for it", async () => {
+  const a = buildOf(site);
+  const b = otherBuild("build B");
+  let root = site;
+  const { server: swapping, address: swapped } = await serveSite(() => root);
+  const context = await browser.newContext();
+  const dialogs = [];
+  const open = async () => {
+    const page = await context.newPage();
+    page.on("dialog", (dialog) => {
+      dialogs.push(dialog.type());
+      dialog.dismiss();
+    });
+    await page.goto(swapped);
+    await settled(page, 1);
+    return page;
+  };
+  try {
+    const typedIn = await open();
+    await until(typedIn, async () => Boolean((await navigator.serviceWorker.getRegistration())?.active) &&
+      navigator.serviceWorker.controller !== null, null, "A's worker controls the tab");
+    await typedIn.keyboard.press("Enter");
+    await settled(typedIn, 2);
+    await typedIn.evaluate(() => { window.sameDocument = true; });
+
+    // A second tab, with nothing typed, finds B.
+    root = b.dir;
+    const untouched = await open();
+    await until(untouched, async () => (await navigator.serviceWorker.getRegistration())?.waiting?.state === "installed",
+      null, "B's worker installed and waiting");
+    await untouched.waitForTimeout(6000);  // past a second offer to take over
+    assert.strictEqual(await typedIn.evaluate(() => window.sameDocument), true, "the typed-in tab was not reloaded");
+    assert.doesNotMatch(await bundleCss(typedIn), /build B/, "the typed-in tab's files are its own build's");
+    assert.strictEqual(sha256(Buffer.from(await typedIn.evaluate(async () =>
+      Array.from(new Uint8Array(await (await fetch("print-mono.ttf")).arrayBuffer()))))), a.hashes["print-mono.ttf"],
+    "the typed-in tab's PDF font is its own build's");
+    assert.doesNotMatch(await bundleCss(untouched), /build B/, "B waits while a tab on A has been typed in");
+
+    // Once that tab is closed, B takes the untouched one, which reloads into it without asking.
+    await untouched.evaluate(() => { window.sameDocument = true; });
+    await typedIn.close();
+    await until(untouched, async () => !window.sameDocument && window.hearthreckoner?.state.waits >= 1 &&
+      (await (await fetch("bundle.css")).text()).includes("build B"), null,
+    "B took over the untouched tab once the typed-in one was closed");
+    assert.deepStrictEqual(await untouched.evaluate(keptCaches).then((kept) => Object.keys(kept)), ["hearthreckoner-" + b.build],
+      "A's cache dropped");
+    assert.deepStrictEqual(dialogs, [], "no tab asked to leave by itself");
+  } finally {
+    await context.close();
+    swapping.closeAllConnections();
+    swapping.close();
+    fs.rmSync(b.dir, { recursive: true, force: true });
   }
 });

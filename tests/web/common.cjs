@@ -120,13 +120,17 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/cs
   ".webmanifest": "application/manifest+json" };
 // The site on localhost as a plain static server sends it; each request's file is noted in
 // server.requests.
-async function serveSite(site) {
+// The site may be a call that names the folder at each request; before(name) is told of each
+// request before its folder is taken.
+async function serveSite(site, { before } = {}) {
   const requests = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/$/, "/index.html");
     requests.push(name);
-    const file = path.join(site, path.normalize(name));
-    if (!file.startsWith(site) || !fs.existsSync(file)) {
+    if (before) before(name);
+    const root = typeof site === "function" ? site() : site;
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root) || !fs.existsSync(file)) {
       response.writeHead(404).end();
       return;
     }

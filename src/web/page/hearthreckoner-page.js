@@ -50,6 +50,7 @@
   const state = {
     running: true,       // a run is under way
     typedInRun: false,   // something was typed in it: leaving asks first
+    typedInTab: false,   // in any run of this tab: a new build does not take it over
     waits: 0,            // times the program waited for a key with none typed
     pendingWrites: 0,    // screens sent to the terminal and not yet drawn
     endedStatus: null,
@@ -64,6 +65,7 @@
     if (!state.running) return;
     typed.push(data);
     state.typedInRun = true;
+    state.typedInTab = true;
     heard.noteTyped(data);
     if (wakeTyping) {
       const wake = wakeTyping;
@@ -337,10 +339,15 @@
   // again: printing itself never waits for the user.
   const printedForms = [];
   async function showPrintedForms() {
+    const focusAfter = () => (state.running ? term : restartButton).focus();
     while (printedForms.length > 0) {
       const form = printedForms.shift();
-      await HearthPrintView.show(form.sheets, form.title, form.fileName, form.papers);
-      (state.running ? term : restartButton).focus();
+      if (await HearthPrintView.show(form.sheets, form.title, form.fileName, form.papers) === "break") {
+        press("Break");
+        HearthPrintView.whenClosed.then(focusAfter);
+        return;
+      }
+      focusAfter();
     }
   }
 

@@ -168,7 +168,8 @@
     if (!last || last.key !== key) last = { key, layout: layoutFor(window.innerWidth, window.innerHeight) };
     return last.layout;
   }
-  window.HearthLayout = { fontFamily, program, room, apply, showFirstScreen, keepInView, cannotStart, started: false };
+  // tools/web.sh names the build's release: the service worker asks a tab which it runs.
+  window.HearthLayout = { release: "@RELEASE@", fontFamily, program, room, apply, showFirstScreen, keepInView, cannotStart, started: false };
 
   // Only the screen's own font measures as the terminal will draw.
   document.fonts.load(`16px ${fontFamily}`).then(() => {

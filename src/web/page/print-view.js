@@ -90,6 +90,8 @@
     }
   }
 
+  let whenClosed = Promise.resolve();
+  let closed = () => {};
   function close() {
     if (!current) return;
     const done = current.done;
@@ -98,7 +100,16 @@
     sheetsArea.textContent = "";
     holdPageBehind(false);
     document.title = "HEARTHRECKONER";
-    done();
+    done("closed");
+    closed();
+  }
+
+  // Break while the sheets are shown is Break typed during the printout: the program hears it as
+  // it goes on, and the sheets stay to be printed or saved until the view is closed.
+  function breakKey(event) {
+    const ctrlOnly = event.ctrlKey && !event.altKey && !event.metaKey;
+    if (event.key === "Pause" || event.key === "Cancel") return true;
+    return ctrlOnly && (event.key === "c" || event.key === "C") && String(window.getSelection()) === "";
   }
 
   // Tab and Shift+Tab go round these and never leave the view.
@@ -133,6 +144,11 @@
       close();
       return;
     }
+    if (breakKey(event)) {
+      event.preventDefault();
+      current.done("break");
+      return;
+    }
     if (event.ctrlKey || event.altKey || event.metaKey) return;
     if (event.key === "Tab") {
       event.preventDefault();
@@ -157,8 +173,12 @@
   closeButton.addEventListener("click", close);
 
   window.HearthPrintView = {
-    // Until the user closes the view. The program names the form's file and places it on each paper.
-    show(text, title, fileName, papers) {
+    // Until the user closes the view ("closed") or presses Break in it ("break"); a form shown
+    // after a Break waits for the view to close. The program names the form's file and places it
+    // on each paper.
+    async show(text, title, fileName, papers) {
+      await whenClosed;
+      whenClosed = new Promise((resolve) => { closed = resolve; });
       return new Promise((resolve) => {
         const sheets = parseSheets(text);
         current = { sheets, title, fileName, papers, done: resolve };
@@ -174,6 +194,7 @@
       });
     },
     get shown() { return current !== null; },
+    get whenClosed() { return whenClosed; },
     get fileName() { return current && current.fileName; },
   };
 })();

@@ -1,12 +1,15 @@
 // Keeps one build of the site, so that the page opens and works with no
-// network. The build's files are kept under a name made of their hash: a new
-// build is kept whole beside the old one and takes over only when the page
-// asks it to, or at the next visit, and the old one is then dropped, so that
-// a page never runs on a mix of two builds. tools/web.sh fills in the build:
-// each file with the SHA-256 of its bytes.
+// network. The build's files are kept under a name made of their hash, each
+// checked against its own as it is kept: a new build is kept whole beside the
+// old one, or not at all. It takes over a tab only when nobody has typed in
+// any tab still on another build, and the old one is then dropped, so that a
+// page never runs on a mix of two builds. tools/web.sh fills in the build:
+// each file with the SHA-256 of its bytes, and the release the page names as
+// its own.
 "use strict";
 
 const build = "@BUILD@";
+const release = "@RELEASE@";
 const files = new Map([@FILES@]);
 const cacheName = "hearthreckoner-" + build;
 
@@ -40,16 +43,39 @@ self.addEventListener("install", (event) => {
   })());
 });
 
+// Whether this build may take over every tab of the site: each is asked which release it runs
+// and whether it has been typed in; one on another release with something typed stays where it
+// is, as does one that does not answer soon (it may be busy with the user).
+async function mayTakeOverAll() {
+  const tabs = await self.clients.matchAll({ type: "window", includeUncontrolled: true });
+  const answers = await Promise.all(tabs.map((tab) => new Promise((resolve) => {
+    const channel = new MessageChannel();
+    const timer = setTimeout(() => resolve(null), 1000);
+    channel.port1.onmessage = (event) => {
+      clearTimeout(timer);
+      resolve(event.data);
+    };
+    tab.postMessage("may this build take over?", [channel.port2]);
+  })));
+  return answers.every((answer) => answer !== null && (answer.release === release || !answer.typed));
+}
+
 self.addEventListener("activate", (event) => {
-  event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((name) => name.startsWith("hearthreckoner-") && name !== cacheName)
-      .map((name) => caches.delete(name))))
-    .then(() => self.clients.claim()));
+  event.waitUntil((async () => {
+    const names = await caches.keys();
+    await Promise.all(names.filter((name) => name.startsWith("hearthreckoner-") && name !== cacheName)
+      .map((name) => caches.delete(name)));
+    // A first visit's tabs, so that they too work on with no network.
+    if (await mayTakeOverAll()) await self.clients.claim();
+  })());
 });
 
-// The page asks a new build to take over while nothing has been typed in it.
 self.addEventListener("message", (event) => {
-  if (event.data === "take over") self.skipWaiting();
+  if (event.data === "release?") event.ports[0]?.postMessage(release);
+  // A tab with nothing typed in it asks a waiting build to take over.
+  if (event.data === "take over") {
+    event.waitUntil(mayTakeOverAll().then((may) => (may ? self.skipWaiting() : undefined)));
+  }
 });
 
 self.addEventListener("fetch", (event) => {
