@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include <termios.h>
@@ -77,6 +78,21 @@ TEST(SignalWatch, ASignalIgnoredFromTheStartStaysIgnored) {
     EXPECT_TRUE(ignored(realtime));
     ::sigaction(SIGHUP, &before, nullptr);
     ::sigaction(realtime, &realtimeBefore, nullptr);
+}
+
+TEST(SignalWatchDeathTest, HeldUntilExitNothingSentOnTheWayOutIsDelivered) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                SignalWatch watch;
+                watch.holdUntilExit();
+            }
+            // The terminal's keys once its modes are the shell's again, and the rest.
+            for (const int s : {SIGINT, SIGQUIT, SIGTSTP, SIGHUP, SIGTERM}) ::raise(s);
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 TEST(TerminalRescueDeathTest, AFaultGivesTheTerminalBackThenDiesOfItsOwnSignal) {
