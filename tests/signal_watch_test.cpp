@@ -97,7 +97,7 @@ TEST(SignalWatchDeathTest, HeldUntilExitNothingSentOnTheWayOutIsDelivered) {
 
 TEST(TerminalRescueDeathTest, AFaultGivesTheTerminalBackThenDiesOfItsOwnSignal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const int fault : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+    for (const int fault : rescuedFaults) {
         EXPECT_EXIT(
             {
                 // The bytes that give the terminal back go where the death test can read them.
