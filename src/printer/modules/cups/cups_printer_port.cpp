@@ -249,6 +249,7 @@ JobOutcome submitJob(http_t* http, const std::string& queue, const std::string& 
     const char* name = queue.c_str();
     JobOptions options;
     if (drawn) {
+        // The pages are already laid out on the queue's paper.
         options.add("print-scaling", "none");
     } else {
         addTextLayout(options, paper);
