@@ -82,10 +82,12 @@ int checkPrinter(const hr::PortChoice& choice) {
 }
 
 // The signals are the program's from before the screen starts until the
-// printer is finished, so the first ending signal decides the status and no
-// other one cuts the way out short.
+// process exits, so the first end decides the status and nothing sent or
+// typed later (the terminal's Ctrl+C and Ctrl+\ once it is the shell's
+// again) cuts the way out short.
 int runOnTerminal(const hr::PortChoice& choice) {
     hr::SignalWatch signals;
+    signals.holdUntilExit();
     std::optional<hr::TtyTerminal> terminal;
     try {
         terminal.emplace(signals);

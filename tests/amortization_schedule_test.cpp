@@ -128,19 +128,27 @@ TEST(Amortization, OnlyACapitalQStopsAndKeysBeforeItAreUsedOnePerPeriod) {
         const char* typedWhilePrinting;
         size_t periods;
     };
-    for (const Case& c : {Case{"Q", 1}, Case{"qQ", 2}, Case{"ab\rQ", 4}, Case{"q", 360}}) {
+    // Polling never ends the program: Ctrl+C is a key like any other here.
+    for (const Case& c : {Case{"Q", 1}, Case{"qQ", 2}, Case{"ab\rQ", 4}, Case{"q", 360}, Case{"\x03Q", 2}}) {
         ScheduleSession s(workedExample);
         s.terminal.functionKey(1).type("\r").type(c.typedWhilePrinting).whenWaited().type("\r");
         s.go();
         EXPECT_EQ(s.port.text(), thirtyYearsCutAfter(c.periods)) << c.typedWhilePrinting;
         EXPECT_EQ(line(s.shownBefore(1), 2), "P R O C E S S I N G    C O M P L E T E");
         EXPECT_EQ(s.line(2), "HEARTHRECKONER            MAIN MENU");
+        EXPECT_FALSE(s.exitStatus) << c.typedWhilePrinting;
     }
     // A function key gives its text one character per period; F1 types four.
     ScheduleSession keys(workedExample);
     keys.terminal.functionKey(1).type("\r").functionKey(1).functionKey(5).type("Q").whenWaited().type("\r");
     keys.go();
     EXPECT_EQ(keys.port.text(), thirtyYearsCutAfter(6));
+    // So is Ctrl+Break: the poll reads it as that same key.
+    ScheduleSession quit(workedExample);
+    quit.terminal.functionKey(1).type("\r").ctrlBreak().type("Q").whenWaited().type("\r");
+    quit.go();
+    EXPECT_EQ(quit.port.text(), thirtyYearsCutAfter(2));
+    EXPECT_FALSE(quit.exitStatus);
 }
 
 TEST(Amortization, RateAboveOneIsAPercentageAndAboveAHundredIsRefused) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <optional>
 #include <string>
 
+#include "common/exit_status.h"
 #include "common/program_end.h"
 #include "common/raised_error.h"
 #include "console/console.h"
@@ -290,6 +293,32 @@ TEST(LineEntry, CtrlCAndCtrlBreakEndTheProgramWithBreak) {
         EXPECT_EQ(terminal.screen().cursorRow, 3);
         EXPECT_EQ(line(terminal.screen(), 25), "");
         EXPECT_TRUE(terminal.screen().cursorVisible);
+    }
+}
+
+// A terminal that takes no output lets a signal in while the last screen goes out.
+struct SignalAfterBreak : ScriptedTerminal {
+    bool breakRead = false;
+    std::optional<KeyEvent> nextKey(bool wait) override {
+        std::optional<KeyEvent> key = ScriptedTerminal::nextKey(wait);
+        breakRead = breakRead || (key && isBreak(*key));
+        return key;
+    }
+    void show(const ScreenImage& image) override {
+        ScriptedTerminal::show(image);
+        if (breakRead) throw ProgramEnd{exit_status::afterSignal(SIGTERM)};
+    }
+};
+
+TEST(LineEntry, TheBreakDecidesTheStatusWhateverComesWhileTheLastScreenGoesOut) {
+    SignalAfterBreak terminal;
+    Console con{terminal};
+    terminal.type("12").key(ch(3));
+    try {
+        readNumber(con);
+        FAIL() << "the break did not end the program";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exitStatus, exit_status::afterBreak);
     }
 }
 

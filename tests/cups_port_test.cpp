@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <span>
 #include <sstream>
 #include <string>
@@ -514,17 +516,17 @@ TEST_F(CupsPort, SpoolerThatStopsAnsweringIsATimeOut) {
     EXPECT_EQ(flags(status), "timeout");
 }
 
-// A spooler that takes the connection and never answers.
+// A spooler that takes the connection and never answers; `backlog` connections at the most.
 class SilentSpooler {
 public:
-    explicit SilentSpooler(std::string path) : path_(std::move(path)) {
+    explicit SilentSpooler(std::string path, int backlog = 8) : path_(std::move(path)) {
         fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         path_.copy(address.sun_path, sizeof address.sun_path - 1);
         ::unlink(path_.c_str());
         listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                     ::listen(fd_, 8) == 0;
+                     ::listen(fd_, backlog) == 0;
     }
     ~SilentSpooler() {
         if (fd_ >= 0) ::close(fd_);
@@ -565,6 +567,68 @@ TEST_F(CupsPort, AWaitForTheSpoolerEndsAsTheWatchSaysAndTheFormIsNotTriedAgain) 
     port.finish();
     EXPECT_EQ(watch.checks, checks) << "the form went to the spooler again";
     cupsSetServer(server_->socketPath().c_str());
+}
+
+// Stands for the program's signals: a descriptor that a signal makes ready, and the end it brings.
+class SignalledWatch : public WaitWatch {
+public:
+    SignalledWatch() {
+        if (::pipe2(fds_.data(), O_CLOEXEC) != 0) fds_ = {-1, -1};
+    }
+    ~SignalledWatch() override {
+        for (const int fd : fds_) ::close(fd);
+    }
+    std::span<const int> descriptors() const override { return {fds_.data(), 1}; }
+    void check() override {
+        pollfd in{.fd = fds_[0], .events = POLLIN, .revents = 0};
+        if (::poll(&in, 1, 0) > 0) throw Interrupted{};
+    }
+    void signal() { (void)!::write(fds_[1], "s", 1); }
+
+private:
+    std::array<int, 2> fds_{};
+};
+
+// A signal at a random moment of a lookup or of a job, the spooler silent: the
+// wait ends at once, never after the library's own wait of a second.
+TEST_F(CupsPort, ASignalEndsAWaitForASilentSpoolerAtOnce) {
+    const std::string silentPath = server_->socketPath() + ".silent-signals";
+    const SilentSpooler silent(silentPath, 64);
+    ASSERT_TRUE(silent.listening());
+    std::mt19937 random(33);
+    std::uniform_int_distribution<int> moment(0, 1200);
+    for (int run = 0; run < 20; ++run) {
+        const bool lookup = run % 2 == 0;
+        SignalledWatch watch;
+        std::optional<CupsPrinterPort> port;
+        if (!lookup) {
+            port.emplace("lineprinter", 20s, &watch);
+            ASSERT_TRUE(port->available());
+        }
+        cupsSetServer(silentPath.c_str());
+        const std::chrono::milliseconds delay(moment(random));
+        std::chrono::steady_clock::time_point signalled;
+        std::thread signaller([&] {
+            std::this_thread::sleep_for(delay);
+            signalled = std::chrono::steady_clock::now();
+            watch.signal();
+        });
+        try {
+            if (lookup) {
+                const CupsPrinterPort looking("lineprinter", 20s, &watch);
+            } else {
+                sendAll(*port, bytesOf("X\r\n\x0c\r\n"));
+            }
+            ADD_FAILURE() << "run " << run << ": the wait did not end";
+        } catch (const Interrupted&) {
+        }
+        const auto ended = std::chrono::steady_clock::now();
+        signaller.join();
+        cupsSetServer(server_->socketPath().c_str());
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(ended - signalled);
+        EXPECT_LT(took, 500ms) << "run " << run << (lookup ? ", the lookup" : ", a job") << ": signalled after "
+                               << delay.count() << " ms, ended " << took.count() << " ms later";
+    }
 }
 
 TEST_F(CupsPort, SelectionFindsQueuesAndTheDefault) {

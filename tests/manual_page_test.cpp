@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 
 #include "common/exit_status.h"
 #include "support/source_files.h"
+#include "tty/terminal_rescue.h"
 
 namespace hr {
 namespace {
@@ -82,6 +85,24 @@ TEST(ManualPage, NamesTheProgramsExitStatusesInNumericOrder) {
     EXPECT_EQ(manualPageItems(".Sh EXIT STATUS"), expected);
     EXPECT_EQ(exit_status::printerReady, exit_status::confirmedEnd);
     EXPECT_EQ(exit_status::printerUnavailable, exit_status::fatalError);
+}
+
+// Every fault that ends the program by its own signal, named wherever the manual page lists them.
+TEST(ManualPage, NamesEverySignalThatEndsAsAFault) {
+    std::set<std::string> rescued;
+    for (const int fault : rescuedFaults) rescued.insert(std::string("SIG") + sigabbrev_np(fault));
+    std::istringstream lines(sourceFile("doc/hearthreckoner.1.in"));
+    int lists = 0;
+    for (std::string line, before; std::getline(lines, line); before = line) {
+        if (before != "A fault") continue;
+        ++lists;
+        std::set<std::string> named;
+        std::istringstream names(words(line));
+        for (std::string name; names >> name;)
+            if (name.starts_with("SIG")) named.insert(name);
+        EXPECT_EQ(named, rescued) << line;
+    }
+    EXPECT_EQ(lists, 2) << "the Signals section and the exit statuses";
 }
 
 }  // namespace

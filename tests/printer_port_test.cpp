@@ -402,6 +402,33 @@ TEST(PrinterPortFile, AFileMovedOrDeletedIsOpenedAgainAtThePathForTheNextForm) {
     EXPECT_EQ(port.printedForms().size(), 1u);
 }
 
+// The forms of a file are counted by kind, in the order each kind first came, and
+// a refused one is not counted: a few lines at the end however long the run.
+TEST(PrinterPortFile, FormsAreCountedByKindAndARefusedOneIsNot) {
+    TempDir dir;
+    const auto folder = dir.path / "forms";
+    std::filesystem::create_directory(folder);
+    const std::string path = (folder / "out.prn").string();
+    FilePrinterPort port(path);
+    const Bytes form = {'F', '\r', '\n', '\x0c', '\r', '\n'};
+    for (const FormKind kind : {FormKind::applicationMemo, FormKind::loanComparison, FormKind::applicationMemo}) {
+        port.formStarts(kind);
+        EXPECT_EQ(sent(port, form), "ok");
+    }
+    std::filesystem::remove_all(folder);
+    for (const FormKind kind : {FormKind::loanComparison, FormKind::ownershipCosts}) {
+        port.formStarts(kind);
+        EXPECT_EQ(flags(port.send(form).status), "ioError");
+    }
+    std::filesystem::create_directory(folder);
+    port.formStarts(FormKind::closingCostEstimate);
+    EXPECT_EQ(sent(port, form), "ok");
+    std::vector<std::string> lines;
+    for (const PrintedForm& printed : port.printedForms()) lines.push_back(printedFormLine(printed));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Application memo (2 forms): " + path, "Loan comparison: " + path,
+                                               "Closing-cost estimate: " + path}));
+}
+
 // Runs body in a child process and gives its exit status, -1 when it did not end normally.
 template <typename Body>
 int inChild(Body body) {

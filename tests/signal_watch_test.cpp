@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include <termios.h>
@@ -79,9 +80,24 @@ TEST(SignalWatch, ASignalIgnoredFromTheStartStaysIgnored) {
     ::sigaction(realtime, &realtimeBefore, nullptr);
 }
 
+TEST(SignalWatchDeathTest, HeldUntilExitNothingSentOnTheWayOutIsDelivered) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                SignalWatch watch;
+                watch.holdUntilExit();
+            }
+            // The terminal's keys once its modes are the shell's again, and the rest.
+            for (const int s : {SIGINT, SIGQUIT, SIGTSTP, SIGHUP, SIGTERM}) ::raise(s);
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
 TEST(TerminalRescueDeathTest, AFaultGivesTheTerminalBackThenDiesOfItsOwnSignal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const int fault : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+    for (const int fault : rescuedFaults) {
         EXPECT_EXIT(
             {
                 // The bytes that give the terminal back go where the death test can read them.

@@ -115,6 +115,19 @@ TEST(MainMenu, InvalidInputStandsBelowTheEntryDuringThePause) {
     EXPECT_EQ(s.program.console().cursorRow(), 16);
 }
 
+// The questions answered with one key poll for it, and polling never ends the
+// program: Ctrl+C and Ctrl+Break there are dropped and the question waits on.
+TEST(Startup, ABreakAtTheOneKeyQuestionsIsDropped) {
+    for (KeyEvent quit : {KeyEvent::character(3), KeyEvent::breakKey()}) {
+        Session s;
+        s.terminal.type("\r").key(quit).type("n").key(quit).type("n");  // the colour and printer questions
+        s.terminal.type(" 10 \r4\r").key(quit).type("Y");                  // the end's Y or N
+        s.run();
+        EXPECT_EQ(s.exitStatus, exit_status::confirmedEnd);
+        EXPECT_EQ(trimmed(s.row(10)), "THANK YOU FOR USING HEARTHRECKONER");
+    }
+}
+
 TEST(MainMenu, ABreakTypedDuringThePauseIsReadBeforeTheKeysTypedAheadOfIt) {
     for (KeyEvent quit : {KeyEvent::character(3), KeyEvent::breakKey()}) {
         Session s;

@@ -176,8 +176,12 @@ void Console::pause(std::chrono::milliseconds length) {
 }
 
 void Console::closeConsole(int exitStatus) {
-    hideKeyLine();
-    showCursor(row_, col_, CursorShape::line);
+    // The end is decided: a signal that comes while the last screen goes out does not change it.
+    try {
+        hideKeyLine();
+        showCursor(row_, col_, CursorShape::line);
+    } catch (const ProgramEnd&) {
+    }
     throw ProgramEnd{exitStatus};
 }
 

@@ -36,16 +36,19 @@ constexpr FormName formName(std::optional<FormKind> kind) {
 }
 
 // A form the port printed and where it went: a file's path, a queue and its job.
+// A port whose forms all go to one path counts those of a kind as one.
 struct PrintedForm {
     std::optional<FormKind> kind;
     std::string destination;
+    int count = 1;
 
     bool operator==(const PrintedForm&) const = default;
 };
 
 // The line that tells the user where the form went.
 inline std::string printedFormLine(const PrintedForm& form) {
-    return std::string(formName(form.kind).title) + ": " + form.destination;
+    const std::string count = form.count > 1 ? " (" + std::to_string(form.count) + " forms)" : "";
+    return std::string(formName(form.kind).title) + count + ": " + form.destination;
 }
 
 }  // namespace hr

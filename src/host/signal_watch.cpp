@@ -51,6 +51,10 @@ SignalWatch::SignalWatch() {
 }
 
 SignalWatch::~SignalWatch() {
+    if (untilExit_) {
+        ::close(fd_);
+        return;
+    }
     // Ignoring a pending signal discards it, so nothing held is delivered late;
     // its own disposition comes back once it is no longer blocked.
     struct sigaction ignore {};

@@ -16,7 +16,8 @@ namespace hr {
 class SignalWatch {
 public:
     SignalWatch();
-    // Drops what is still pending and gives every signal its old handling back.
+    // Drops what is still pending and gives every signal its old handling back,
+    // unless they are held to the exit.
     ~SignalWatch();
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;
@@ -31,12 +32,19 @@ public:
     // signal N, and for that same one on every later call.
     Arrived take();
 
+    // The held signals stay held until the process exits, the watch gone or
+    // not: once the terminal is the shell's again, a Ctrl+C or Ctrl+\ typed on
+    // the way out only waits, and dies with the process, so the end already
+    // decided stays the end.
+    void holdUntilExit() noexcept { untilExit_ = true; }
+
 private:
     std::vector<std::pair<int, struct sigaction>> saved_;  // signals whose actions go back, with them
     sigset_t held_{};
     sigset_t savedMask_{};
     int fd_ = -1;
     int ended_ = 0;  // the first ending signal read
+    bool untilExit_ = false;
 };
 
 }  // namespace hr

@@ -13,9 +13,6 @@ namespace hr {
 
 namespace {
 
-// Faults raised by the program itself, which no mask can hold back.
-constexpr std::array faults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-
 // What a fault handler needs to give the terminal back. A signal handler can
 // be handed nothing, so this one record lives at namespace scope; it is filled
 // only while unarmed and read only by the handler.
@@ -57,7 +54,7 @@ TerminalRescue::TerminalRescue(int fd, const termios& modes, std::string_view by
     std::memcpy(rescue.bytes.data(), bytes.data(), rescue.length);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     rescue.armed = 1;
-    for (const int s : faults) {
+    for (const int s : rescuedFaults) {
         struct sigaction ours {};
         ours.sa_handler = restoreAndDie;
         sigemptyset(&ours.sa_mask);

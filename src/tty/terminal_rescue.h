@@ -3,16 +3,20 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace hr {
 
-// The terminal's side of the faults that no mask can hold back (SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS): while one of these lives,
-// such a fault gives the terminal back and then ends the process as it would
-// have, core and all. One at a time.
+// Faults raised by the program itself, which no mask can hold back; the
+// manual page names each.
+inline constexpr std::array rescuedFaults = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// The terminal's side of those faults: while one of these lives, such a fault
+// gives the terminal back and then ends the process as it would have, core
+// and all. One at a time.
 class TerminalRescue {
 public:
     // The descriptor the terminal is written on (one that never blocks, so a

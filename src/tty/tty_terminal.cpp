@@ -251,9 +251,11 @@ bool TtyTerminal::Session::readTyped() {
     }
 }
 
-// Ctrl+Z stops the program; a key for a screen the notice hides only sounds the tone.
+// Ctrl+Z stops the program, unless a break typed before it is to end it first;
+// a key for a screen the notice hides only sounds the tone.
 bool TtyTerminal::Session::screened(const KeyEvent& key) {
     if (key == KeyEvent::character(suspendCharacter)) {
+        if (typed_.holdsBreak()) return false;
         // The terminal is raw, so Ctrl+Z comes as a character: stop as SIGTSTP would.
         suspend();
         resize();

@@ -52,8 +52,9 @@ public:
         if (keepSnapshots_) entryKinds_.push_back(kind);
     }
     void pause(std::chrono::milliseconds length) override {
+        if (!keepSnapshots_) return;
         pauses_.push_back(length);
-        if (keepSnapshots_) pausedScreens_.push_back(last_);
+        pausedScreens_.push_back(last_);
     }
 
     const ScreenImage& screen() const { return last_; }
@@ -68,7 +69,7 @@ public:
     const std::vector<KeyLabels>& keyLabels() const { return keyLabels_; }
     const std::vector<EntryKind>& entryKinds() const { return entryKinds_; }
     const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
-    // The screen during each pause.
+    // The screen during each pause (no pause is kept either, unless snapshots are).
     const std::vector<ScreenImage>& pausedScreens() const { return pausedScreens_; }
     bool keysLeft() const;
     // The keys the program has not read yet, taken out of the script.
@@ -77,7 +78,7 @@ public:
     // For long runs: called when the program waits and the script is empty; it may
     // type more keys, and answers false to end the script.
     void onKeysRunOut(std::function<bool(ScriptedTerminal&)> refill) { refill_ = std::move(refill); }
-    // For long runs: no snapshot kept at each wait.
+    // For long runs: no snapshot kept at each wait, nor at each pause.
     void keepSnapshots(bool keep) { keepSnapshots_ = keep; }
     // Times the program showed a cursor outside the 80x25 screen.
     int cursorsOffScreen() const { return cursorsOffScreen_; }

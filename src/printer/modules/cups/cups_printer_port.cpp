@@ -20,11 +20,11 @@
 
 namespace hr {
 
-int keepWaitingFor(void* port);
-
 namespace {
 
-// How often a wait for the spooler asks the watch whether to go on.
+using Clock = std::chrono::steady_clock;
+
+// How often a wait for the spooler looks at the watch, when none of its descriptors is ready before.
 constexpr std::chrono::milliseconds watchSlice{100};
 constexpr const char* pdfFormat = "application/pdf";
 // The text filter reads the job in the charset that its format names.
@@ -185,36 +185,96 @@ void addTextLayout(JobOptions& options, const std::optional<paper::Paper>& paper
     options.add("page-bottom", decimal(paper->height - form.top - paper::formHeight * form.scale, false));
 }
 
-using QueueUri = std::array<char, HTTP_MAX_URI>;
-
-QueueUri queueUri(const std::string& queue) {
-    QueueUri uri{};
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost",
-                     ippPort(), "/printers/%s", queue.c_str());
-    return uri;
+// The queue's address; the port is the caller's, whose client configuration names the spooler.
+std::string queueUri(const std::string& queue, int port) {
+    std::array<char, HTTP_MAX_URI> uri{};
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost", port,
+                     "/printers/%s", queue.c_str());
+    return uri.data();
 }
 
-// Every wait for the spooler asks the port whether to go on.
-Connection connectWithin(std::chrono::steady_clock::time_point deadline, void* port) {
-    return connectToSpooler(
-        deadline, watchSlice, [](http_t*, void* waiting) { return keepWaitingFor(waiting); }, port);
-}
-
-std::string unreachable() { return std::string("spooler not reachable at ") + cupsServer(); }
+std::string unreachable(const std::string& server) { return "spooler not reachable at " + server; }
 
 // Why a lookup found no queue: the spooler said there is none, or it did not answer in time.
-std::string lookUpFailure(http_t* http, const char* notFound, bool outOfTime) {
-    if (outOfTime) return unreachable();
+std::string lookUpFailure(http_t* http, const char* notFound, bool outOfTime, const std::string& server) {
+    if (outOfTime) return unreachable(server);
     const ipp_status_t status = cupsLastError();
     if (status == IPP_STATUS_ERROR_NOT_FOUND) return notFound;
-    if (refusal(http, status).timeout) return unreachable();
+    if (refusal(http, status).timeout) return unreachable(server);
     return std::string("the spooler refused: ") + cupsLastErrorString();
 }
 
-}  // namespace
+// What a lookup found: the queue as the spooler names it, else why there is none.
+struct FoundQueue {
+    std::string name;
+    std::string failure;
+};
 
-// Called by the library each time a slice of waiting for the spooler has passed: 1 to wait on.
-int keepWaitingFor(void* port) { return static_cast<CupsPrinterPort*>(port)->keepWaiting(); }
+// The queue asked for, or else the default as lp finds it: LPDEST, PRINTER,
+// lpoptions, else the spooler's. The default's name alone is asked for: a
+// fuller lookup opens connections of its own, unbounded.
+FoundQueue findQueue(http_t* http, const std::optional<std::string>& asked, const std::string& server, int port,
+                     Clock::time_point deadline) {
+    std::string name;
+    if (asked) {
+        name = *asked;
+    } else if (const char* found = cupsGetDefault2(http)) {
+        name = std::string(found).substr(0, std::string_view(found).find('/'));  // less any instance
+    }
+    const auto notFound = [&] {
+        return FoundQueue{{}, lookUpFailure(http, asked ? "no such queue" : "no default queue",
+                                            Clock::now() >= deadline, server)};
+    };
+    if (name.empty()) return notFound();
+    // Asked of the spooler itself: the library's own lookup of a name goes on to browse the network.
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri(name, port).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    const IppMessage response(cupsDoRequest(http, request, "/"));
+    if (!response || isFailure(ippGetStatusCode(response.get()))) return notFound();
+    ipp_attribute_t* printerName = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME);
+    const char* text = printerName ? ippGetString(printerName, 0, nullptr) : nullptr;
+    return {text ? text : name, {}};
+}
+
+struct JobOutcome {
+    PortStatus status;
+    int id = 0;
+};
+
+// One job of one document: PDF pages already laid out on the queue's paper, or
+// text for the spooler's filter to lay out.
+JobOutcome submitJob(http_t* http, const std::string& queue, const std::string& title,
+                     const std::optional<paper::Paper>& paper, const std::string& bytes, bool drawn) {
+    const char* name = queue.c_str();
+    JobOptions options;
+    if (drawn) {
+        // The pages are already laid out on the queue's paper.
+        options.add("print-scaling", "none");
+    } else {
+        addTextLayout(options, paper);
+    }
+    const int jobId = cupsCreateJob(http, name, title.c_str(), options.count, options.list);
+    if (jobId <= 0) return {refusal(http, cupsLastError())};
+
+    PortStatus outcome;
+    if (cupsStartDocument(http, name, jobId, title.c_str(), drawn ? pdfFormat : textFormat, 1) !=
+        HTTP_STATUS_CONTINUE) {
+        outcome = refusal(http, cupsLastError());
+    } else {
+        const http_status_t written = cupsWriteRequestData(http, bytes.data(), bytes.size());
+        const ipp_status_t finished = cupsFinishDocument(http, name);
+        if (written != HTTP_STATUS_CONTINUE || isFailure(finished)) outcome = refusal(http, finished);
+    }
+    // Half a form must not come out later on its own.
+    if (outcome.stopped()) {
+        (void)cupsCancelJob2(http, name, jobId, 0);
+        return {outcome};
+    }
+    return {{}, jobId};
+}
+
+}  // namespace
 
 // A form as the job's document: its bytes and their format.
 struct CupsPrinterPort::Document {
@@ -225,43 +285,27 @@ struct CupsPrinterPort::Document {
 CupsPrinterPort::CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait,
                                  WaitWatch* watch)
     : wait_(wait), watch_(watch) {
-    deadline_ = std::chrono::steady_clock::now() + wait_;
-    interruption_ = nullptr;
+    deadline_ = Clock::now() + wait_;
     lookUp(queue);
-    if (interruption_) {
-        queue_.clear();
-        std::rethrow_exception(std::exchange(interruption_, nullptr));
-    }
 }
 
 void CupsPrinterPort::lookUp(const std::optional<std::string>& queue) {
-    const Connection http = connectWithin(deadline_, this);
-    if (!http) {
-        reason_ = unreachable();
+    // Named here: the library keeps the client configuration per thread, and the helper has its own.
+    const std::string server = cupsServer();
+    const int port = ippPort();
+    SpoolerConnection spooler(deadline_, watchSlice, watch_);
+    std::optional<FoundQueue> found;
+    if (spooler) {
+        found = spooler.ask([queue, server, port, deadline = deadline_](http_t* http) {
+            return findQueue(http, queue, server, port, deadline);
+        });
+    }
+    if (!found) {
+        reason_ = unreachable(server);
         return;
     }
-    // The default as lp finds it: LPDEST, PRINTER, lpoptions, else the spooler's. Its
-    // name alone is asked for: a fuller lookup opens connections of its own, unbounded.
-    std::string name;
-    if (queue) {
-        name = *queue;
-    } else if (const char* found = cupsGetDefault2(http.get())) {
-        name = std::string(found).substr(0, std::string_view(found).find('/'));  // less any instance
-    }
-    const auto notFound = [&] {
-        reason_ = lookUpFailure(http.get(), queue ? "no such queue" : "no default queue",
-                                std::chrono::steady_clock::now() >= deadline_);
-    };
-    if (name.empty()) return notFound();
-    // Asked of the spooler itself: the library's own lookup of a name goes on to browse the network.
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri(name).data());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
-    const IppMessage response(cupsDoRequest(http.get(), request, "/"));
-    if (!response || isFailure(ippGetStatusCode(response.get()))) return notFound();
-    ipp_attribute_t* printerName = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME);
-    const char* text = printerName ? ippGetString(printerName, 0, nullptr) : nullptr;
-    queue_ = text ? text : name;
+    queue_ = std::move(found->name);
+    reason_ = std::move(found->failure);
 }
 
 CupsPrinterPort::~CupsPrinterPort() = default;
@@ -290,63 +334,30 @@ CupsPrinterPort::Document CupsPrinterPort::document(const std::vector<paper::Pag
     return {paper::spoolerText(sheets), false};
 }
 
+// What the watch throws ends the send: the program is ending, and the form is
+// dropped, not tried again on the way out.
 paper::SheetPort::Delivery CupsPrinterPort::deliver(const std::vector<paper::Page>& sheets, FormName name) {
-    deadline_ = std::chrono::steady_clock::now() + wait_;
-    interruption_ = nullptr;
-    Delivery outcome = exchange(sheets, std::string(name.title));
-    // The program is ending: the form is dropped, not tried again on the way out.
-    if (interruption_) std::rethrow_exception(std::exchange(interruption_, nullptr));
-    return outcome;
-}
-
-// Called by the library each time a slice of waiting has passed: 1 to wait on.
-// Nothing may be thrown through the library, so the watch's word is kept for deliver().
-int CupsPrinterPort::keepWaiting() {
-    if (interruption_ || std::chrono::steady_clock::now() >= deadline_) return 0;
-    if (watch_ == nullptr) return 1;
-    try {
-        watch_->check();
-    } catch (...) {
-        interruption_ = std::current_exception();
-        return 0;
-    }
-    return 1;
+    deadline_ = Clock::now() + wait_;
+    return exchange(sheets, std::string(name.title));
 }
 
 paper::SheetPort::Delivery CupsPrinterPort::exchange(const std::vector<paper::Page>& sheets, const std::string& title) {
-    const char* name = queue_.c_str();
-    const Connection http = connectWithin(deadline_, this);
-    if (!http) return failed(deviceTimeout);
+    const std::string uri = queueUri(queue_, ippPort());
+    SpoolerConnection spooler(deadline_, watchSlice, watch_);
+    if (!spooler) return failed(deviceTimeout);
+    const std::optional<QueueReport> queue =
+        spooler.ask([uri](http_t* http) { return queueState(http, uri.c_str()); });
+    if (!queue) return failed(deviceTimeout);
+    if (queue->status.stopped()) return failed(queue->status);
 
-    const QueueReport queue = queueState(http.get(), queueUri(queue_).data());
-    if (queue.status.stopped()) return failed(queue.status);
-
-    const Document form = document(sheets, queue.paper, title);
-    JobOptions options;
-    if (form.drawn) {
-        // The pages are already laid out on the queue's paper.
-        options.add("print-scaling", "none");
-    } else {
-        addTextLayout(options, queue.paper);
-    }
-    const int jobId = cupsCreateJob(http.get(), name, title.c_str(), options.count, options.list);
-    if (jobId <= 0) return failed(refusal(http.get(), cupsLastError()));
-
-    PortStatus outcome;
-    if (cupsStartDocument(http.get(), name, jobId, title.c_str(), form.drawn ? pdfFormat : textFormat, 1) !=
-        HTTP_STATUS_CONTINUE) {
-        outcome = refusal(http.get(), cupsLastError());
-    } else {
-        const http_status_t written = cupsWriteRequestData(http.get(), form.bytes.data(), form.bytes.size());
-        const ipp_status_t finished = cupsFinishDocument(http.get(), name);
-        if (written != HTTP_STATUS_CONTINUE || isFailure(finished)) outcome = refusal(http.get(), finished);
-    }
-    // Half a form must not come out later on its own.
-    if (outcome.stopped()) {
-        (void)cupsCancelJob2(http.get(), name, jobId, 0);
-        return failed(outcome);
-    }
-    return deliveredTo("queue " + queue_ + ", job " + std::to_string(jobId));
+    // Drawn on this thread, whose fonts and notice they are.
+    Document form = document(sheets, queue->paper, title);
+    const std::optional<JobOutcome> job =
+        spooler.ask([name = queue_, title, paper = queue->paper, bytes = std::move(form.bytes),
+                     drawn = form.drawn](http_t* http) { return submitJob(http, name, title, paper, bytes, drawn); });
+    if (!job) return failed(deviceTimeout);
+    if (job->status.stopped()) return failed(job->status);
+    return deliveredTo("queue " + queue_ + ", job " + std::to_string(job->id));
 }
 
 }  // namespace hr

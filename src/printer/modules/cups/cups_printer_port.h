@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
@@ -38,9 +37,9 @@ namespace hr {
 // queue's state is read: media empty or needed is paper out; stopped,
 // offline or a spooler that does not answer is a time-out; a job that cannot
 // be created or written is an I/O fault. A form that fails is dropped.
-// A job's whole exchange with the spooler takes at most `wait`; while the
-// port waits for an answer, the watch is asked a few times a second whether
-// to give up (a signal, a break typed), and what it throws ends the send.
+// A job's whole exchange with the spooler takes at most `wait`. The library
+// runs on a helper thread, and the port's own thread watches the while: what
+// the watch throws (a signal, a break typed) ends the send at once.
 class CupsPrinterPort : public paper::SheetPort {
 public:
     static constexpr std::chrono::milliseconds defaultWait{30'000};
@@ -57,14 +56,12 @@ public:
     std::string queueName() const override { return queue_; }
 
 private:
-    friend int keepWaitingFor(void* port);
     void lookUp(const std::optional<std::string>& queue);
     struct Document;
     Delivery deliver(const std::vector<paper::Page>& sheets, FormName name) override;
     Delivery exchange(const std::vector<paper::Page>& sheets, const std::string& title);
     Document document(const std::vector<paper::Page>& sheets, const std::optional<paper::Paper>& paper,
                       const std::string& title);
-    int keepWaiting();
 
     std::string queue_;
     std::string reason_;
@@ -73,7 +70,6 @@ private:
     std::unique_ptr<paper::MonospaceFonts> fonts_;  // looked for at the first form
     std::string notice_;
     std::chrono::steady_clock::time_point deadline_;  // of the job under way
-    std::exception_ptr interruption_;                 // what the watch threw during it
 };
 
 }  // namespace hr

@@ -1,89 +1,138 @@
 #include "printer/modules/cups/spooler_connection.h"
 
-#include <condition_variable>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
-#include <utility>
+#include <vector>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace hr {
 
-namespace {
+// What the caller's thread and the helper share; whichever lets go of it last
+// closes the connection.
+struct SpoolerConnection::Link {
+    Link(Clock::time_point until, std::chrono::milliseconds waitSlice)
+        : deadline(until), slice(waitSlice), done(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~Link() {
+        if (http) httpClose(http);
+        if (done >= 0) ::close(done);
+    }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
 
-using Clock = std::chrono::steady_clock;
+    // Asked by the library every slice of the waits that ask at all: 1 to wait on.
+    static int keepGoing(http_t*, void* self) {
+        const auto* link = static_cast<const Link*>(self);
+        return !link->givenUp && Clock::now() < link->deadline ? 1 : 0;
+    }
 
-// The library looks a name up and connects without asking anyone whether
-// to go on, so both are done on a helper thread that this one waits for in
-// slices. A helper given up on finishes on its own and closes what it made.
-struct Attempt {
-    std::string host;
-    int port = 0;
-    http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
-    Clock::time_point deadline;
-    std::chrono::milliseconds slice{};
-
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    bool givenUp = false;
-    http_t* http = nullptr;
-};
-
-// A handshake made while connecting waits no longer than the deadline.
-int beforeDeadline(http_t*, void* attempt) { return Clock::now() < static_cast<Attempt*>(attempt)->deadline ? 1 : 0; }
-
-void connect(const std::shared_ptr<Attempt>& attempt) {
-    // A wait of 0 makes the connection without connecting it, so that its waits are bounded first.
-    http_t* http =
-        httpConnect2(attempt->host.c_str(), attempt->port, nullptr, AF_UNSPEC, attempt->encryption, 1, 0, nullptr);
-    if (http) {
-        httpSetTimeout(http, std::chrono::duration<double>(attempt->slice).count(), beforeDeadline, attempt.get());
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(attempt->deadline - Clock::now());
-        if (left.count() <= 0 || httpReconnect2(http, static_cast<int>(left.count()), nullptr) != 0) {
+    void connect(const std::string& host, int port, http_encryption_t encryption) {
+        // A wait of 0 makes the connection without connecting it, so that its waits are bounded first.
+        http = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, encryption, 1, 0, nullptr);
+        if (!http) return;
+        httpSetTimeout(http, std::chrono::duration<double>(slice).count(), keepGoing, this);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || httpReconnect2(http, static_cast<int>(left), nullptr) != 0) {
             httpClose(std::exchange(http, nullptr));
         }
     }
-    const std::lock_guard lock(attempt->mutex);
-    if (attempt->givenUp) {
-        if (http) httpClose(http);
+
+    const Clock::time_point deadline;
+    const std::chrono::milliseconds slice;
+    const int done;  // ready when a call has ended
+    std::atomic<bool> givenUp{false};
+    std::mutex mutex;
+    bool busy = false;       // a call is under way
+    http_t* http = nullptr;  // the helper's while a call is under way
+};
+
+SpoolerConnection::SpoolerConnection(Clock::time_point deadline, std::chrono::milliseconds slice, WaitWatch* watch)
+    : link_(std::make_shared<Link>(deadline, slice)), watch_(watch) {
+    if (link_->done < 0) {
+        link_.reset();
         return;
     }
-    attempt->http = http;
-    attempt->finished = true;
-    attempt->done.notify_one();
+    // The client configuration is this thread's (the library keeps it per thread).
+    const std::string host = cupsServer();
+    const int port = ippPort();
+    const http_encryption_t encryption = cupsEncryption();
+    if (start([host, port, encryption](Link& link) { link.connect(host, port, encryption); }) && !link_->http) {
+        link_.reset();
+    }
 }
 
-}  // namespace
+SpoolerConnection::~SpoolerConnection() = default;
 
-Connection connectToSpooler(Clock::time_point deadline, std::chrono::milliseconds slice, KeepWaiting keepWaiting,
-                            void* waiting) {
-    auto attempt = std::make_shared<Attempt>();
-    // The client configuration is this thread's (the library keeps it per thread).
-    attempt->host = cupsServer();
-    attempt->port = ippPort();
-    attempt->encryption = cupsEncryption();
-    attempt->deadline = deadline;
-    attempt->slice = slice;
-    try {
-        std::thread(connect, attempt).detach();
-    } catch (const std::system_error&) {
-        return nullptr;
+bool SpoolerConnection::run(std::function<void(http_t*)> call) {
+    return link_ && start([call = std::move(call)](Link& link) { call(link.http); });
+}
+
+bool SpoolerConnection::start(std::function<void(Link&)> work) {
+    {
+        const std::lock_guard lock(link_->mutex);
+        link_->busy = true;
     }
-    std::unique_lock lock(attempt->mutex);
-    while (!attempt->done.wait_for(lock, slice, [&] { return attempt->finished; })) {
-        lock.unlock();
-        const bool goOn = Clock::now() < deadline && keepWaiting(nullptr, waiting) != 0;
-        lock.lock();
-        if (!goOn) {
-            attempt->givenUp = true;
-            if (attempt->http) httpClose(std::exchange(attempt->http, nullptr));
-            return nullptr;
+    try {
+        std::thread([link = link_, work = std::move(work)] {
+            work(*link);
+            const std::lock_guard lock(link->mutex);
+            link->busy = false;
+            const std::uint64_t one = 1;
+            (void)!::write(link->done, &one, sizeof one);
+        }).detach();
+    } catch (const std::system_error&) {
+        link_.reset();
+        return false;
+    }
+    return waitForHelper();
+}
+
+bool SpoolerConnection::waitForHelper() {
+    std::vector<pollfd> ready;
+    for (;;) {
+        {
+            const std::lock_guard lock(link_->mutex);
+            if (!link_->busy) {
+                std::uint64_t count = 0;
+                (void)!::read(link_->done, &count, sizeof count);
+                return true;
+            }
+        }
+        const auto left = link_->deadline - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            giveUp();
+            return false;
+        }
+        ready.assign(1, {link_->done, POLLIN, 0});
+        if (watch_ != nullptr) {
+            for (const int fd : watch_->descriptors()) ready.push_back({fd, POLLIN, 0});
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::min<Clock::duration>(left, link_->slice));
+        // A call that is done needs no look at the watch: what came meanwhile waits for the next.
+        if (::poll(ready.data(), ready.size(), static_cast<int>(wait.count())) > 0 && ready.front().revents != 0) {
+            continue;
+        }
+        if (watch_ == nullptr) continue;
+        try {
+            watch_->check();
+        } catch (...) {
+            giveUp();
+            throw;
         }
     }
-    Connection http(std::exchange(attempt->http, nullptr));
-    if (http) httpSetTimeout(http.get(), std::chrono::duration<double>(slice).count(), keepWaiting, waiting);
-    return http;
+}
+
+// The helper finishes the call on its own; its library waits end at their next slice.
+void SpoolerConnection::giveUp() {
+    link_->givenUp = true;
+    link_.reset();
 }
 
 }  // namespace hr

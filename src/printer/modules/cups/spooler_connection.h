@@ -1,25 +1,63 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 #include <cups/cups.h>
 
+#include "devices/wait_watch.h"
+
 namespace hr {
 
-struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
+// A connection to the spooler that the client configuration names, as lp
+// reaches it. Some of the library's waits ask no one whether to go on (the
+// name's lookup, the connect, the wait for a request's first answer), so the
+// library is called only on a helper thread, one call after another, while
+// the caller's thread waits for it: until the call is done, the deadline has
+// passed or the watch ends the wait, looked at every slice and at once when
+// one of its descriptors is ready. A call given up on ends on its own soon
+// after, and the connection is closed with it.
+class SpoolerConnection {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Connects by `deadline`. What the watch (null: none) throws comes through.
+    SpoolerConnection(Clock::time_point deadline, std::chrono::milliseconds slice, WaitWatch* watch);
+    ~SpoolerConnection();
+    SpoolerConnection(const SpoolerConnection&) = delete;
+    SpoolerConnection& operator=(const SpoolerConnection&) = delete;
+
+    // Connected, and no call given up on.
+    explicit operator bool() const { return link_ != nullptr; }
+
+    // What call(http) gives, run on the helper thread; nothing when the deadline
+    // passed first, and then the connection is gone. What the watch throws comes
+    // through, the connection gone as well. The call must own all it uses: it may
+    // outlive this wait.
+    template <typename Call>
+    std::optional<std::invoke_result_t<Call&, http_t*>> ask(Call call) {
+        using Result = std::invoke_result_t<Call&, http_t*>;
+        auto result = std::make_shared<std::optional<Result>>();
+        if (!run([call = std::move(call), result](http_t* http) mutable { *result = call(http); })) {
+            return std::nullopt;
+        }
+        return std::move(*result);
+    }
+
+private:
+    struct Link;
+    bool run(std::function<void(http_t*)> call);
+    // Starts the work on a new helper and waits for it; false when given up on.
+    bool start(std::function<void(Link&)> work);
+    bool waitForHelper();
+    void giveUp();
+
+    std::shared_ptr<Link> link_;
+    WaitWatch* watch_;
 };
-using Connection = std::unique_ptr<http_t, HttpCloser>;
-
-// Asked a few times a second while a wait for the spooler goes on: 1 to wait on, 0 to give up.
-using KeepWaiting = http_timeout_cb_t;
-
-// A connection to the spooler the client configuration names, as lp reaches
-// it, made by `deadline`. Every wait of it, the name's lookup and the connect
-// included, asks `keepWaiting` every `slice`; so do the waits of the requests
-// sent on it later. Null when it cannot be made in time or was given up.
-Connection connectToSpooler(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds slice,
-                            KeepWaiting keepWaiting, void* waiting);
 
 }  // namespace hr

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Keys typed at and after the end change nothing: a stream of Ctrl+\, Ctrl+C or Ctrl+Z,
+# written as fast as the pty takes it from the moment the end is asked for (Ctrl+C at the
+# menu, or Y at the end's question) until the program is gone, in 40 runs. Every run
+# ends with the status of its first end, never by a signal, and gives the pty back in
+# the modes it found. The pty is the program's controlling terminal, so that those keys
+# raise the terminal's signals once its modes are the shell's again.
+set -u
+BINARY=${1:?}
+command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
+exec python3 - "$BINARY" "$(dirname "$0")" <<'EOF'
+import os, signal, sys, time
+
+sys.path.insert(0, sys.argv[2])
+from pty_program import PtyProgram, fail
+
+
+def stopped(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] == "T"
+    except OSError:
+        return False
+
+
+streams = (b"\x1c", b"\x03", b"\x1a")
+for run in range(40):
+    stream = streams[run % 3]
+    program = PtyProgram(sys.argv[1], {"HEARTHRECKONER_PRINTER": "none"}, controlling=True)
+    process = program.process
+    program.answer_startup()
+    if run % 2:
+        # The confirmed end: utilities, then 4 and Y; the Y is the end asked for.
+        program.write(b"10\r")
+        program.wait_for(b"END PROGRAM")
+        program.write(b"4\r")
+        program.wait_for(b"Hit the Y")
+        end, status = b"Y", 0
+    else:
+        end, status = b"\x03", 130
+    program.write(end)
+    deadline = time.monotonic() + 10
+    while process.poll() is None and time.monotonic() < deadline:
+        # A Ctrl+Z read with the Y may stop the program, as it would anywhere, and the shell's fg
+        # goes on to the same end; one read behind a break never does, the break ends it first.
+        if stopped(process.pid):
+            if end == b"\x03":
+                fail(f"run {run}: a Ctrl+Z behind the break stopped the program")
+            os.kill(process.pid, signal.SIGCONT)
+        try:
+            program.write(stream)
+        except OSError:
+            pass
+        program.drain()
+        time.sleep(0.0002)
+    if process.poll() is None:
+        fail(f"run {run}: {stream!r} after {end!r}: the program did not end")
+    if process.returncode != status:
+        fail(f"run {run}: {stream!r} after {end!r}: ended with {process.returncode}, not {status}")
+    if not program.modes_kept():
+        fail(f"run {run}: the pty's modes were not given back")
+    program.close()
+print("ok")
+EOF
