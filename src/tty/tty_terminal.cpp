@@ -37,6 +37,9 @@ constexpr std::chrono::milliseconds growingTime{300};
 // terminal that takes none before they are given up.
 constexpr int lastBytesMs = 250;
 
+// The most read from the keyboard at once.
+constexpr std::size_t readChunk = 4096;
+
 using Clock = std::chrono::steady_clock;
 using tty::millisecondsLeft;
 
@@ -54,7 +57,7 @@ public:
     bool takeHeldBreak();
     void beep();
     void pause(std::chrono::milliseconds length);
-    std::span<const int> descriptors() const { return watched_; }
+    std::span<const int> descriptors() const { return watchedNow(); }
     void check();
     void clearBelowAtEnd() { clearBelow_ = true; }
 
@@ -65,7 +68,8 @@ private:
     void handleSignals();
     void keepSignals();
     void takeTypedKeys();
-    bool readTyped();
+    bool readTyped(std::size_t most);
+    std::span<const int> watchedNow() const;
     bool screened(const KeyEvent& key);
     void suspend();
     void resize();
@@ -149,6 +153,11 @@ void TtyTerminal::Session::flush() {
     out_.clear();
 }
 
+// The signals, and the keyboard while there is room for what it types.
+std::span<const int> TtyTerminal::Session::watchedNow() const {
+    return std::span<const int>(watched_).first(typed_.room() > 0 ? 2 : 1);
+}
+
 // Within a short wait, for the end: true when the terminal took all of out_.
 bool TtyTerminal::Session::sendLastBytes() {
     std::string_view left = out_;
@@ -221,34 +230,38 @@ void TtyTerminal::Session::resize() {
     paint();
 }
 
-// Takes in everything the keyboard holds now, without waiting but for the
-// rest of a sequence begun.
+// Takes in what the keyboard holds now, as far as there is room for it,
+// without waiting but for the rest of a sequence begun. What finds no room
+// stays with the terminal, in order, until keys held are read.
 void TtyTerminal::Session::takeTypedKeys() {
     const auto screen = [this](const KeyEvent& key) { return screened(key); };
-    if (tty::inputWithin(0)) readTyped();
+    if (typed_.room() > 0 && tty::inputWithin(0)) readTyped(typed_.room());
     for (;;) {
         typed_.decode(false, screen);
         if (!typed_.waitsForRest()) break;
-        if (!tty::inputWithin(escapeDelayMs) || !readTyped()) {
+        // The rest of a key begun is taken in even past the bound: a few bytes.
+        if (!tty::inputWithin(escapeDelayMs) || !readTyped(std::max<std::size_t>(typed_.room(), 1))) {
             typed_.decode(true, screen);
             break;
         }
     }
-    typed_.endBatch();
 }
 
-// Reads what is waiting; false when nothing came.
-bool TtyTerminal::Session::readTyped() {
-    std::array<char, 256> buffer{};
+// Reads what is waiting, at most most bytes; false when nothing came.
+bool TtyTerminal::Session::readTyped(std::size_t most) {
+    std::array<char, readChunk> buffer{};
     bool got = false;
-    for (;;) {
-        const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+    while (most > 0) {
+        const std::size_t asked = std::min(most, buffer.size());
+        const ssize_t count = ::read(STDIN_FILENO, buffer.data(), asked);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) return got;  // a terminal that has gone shows in the wait
         typed_.add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
         got = true;
-        if (static_cast<std::size_t>(count) < buffer.size()) return got;
+        most -= static_cast<std::size_t>(count);
+        if (static_cast<std::size_t>(count) < asked) return got;
     }
+    return got;
 }
 
 // Ctrl+Z stops the program; a key for a screen the notice hides only sounds the tone.
@@ -289,9 +302,11 @@ void TtyTerminal::Session::check() {
     waitForInput(0);  // only to notice a terminal that has gone
 }
 
-// Until a key or a signal may have come, or timeoutMs has passed (-1: no limit).
+// Until a key or a signal may have come, or timeoutMs has passed (-1: no
+// limit). Keys find no room while the hold is full: then only a hang-up counts.
 void TtyTerminal::Session::waitForInput(int timeoutMs) {
-    std::array<pollfd, 2> fds = {{{watched_[0], POLLIN, 0}, {watched_[1], POLLIN, 0}}};
+    const short keys = typed_.room() > 0 ? POLLIN : 0;
+    std::array<pollfd, 2> fds = {{{watched_[0], POLLIN, 0}, {watched_[1], keys, 0}}};
     if (poll(fds.data(), fds.size(), timeoutMs) < 0) {
         if (errno == EINTR) return;
         throw std::system_error(errno, std::generic_category(), "poll");

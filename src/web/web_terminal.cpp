@@ -28,12 +28,14 @@ void WebTerminal::show(const ScreenImage& image) {
     }
 }
 
-// Each key xterm.js reports comes whole: nothing waits for more.
+// Each key xterm.js reports comes whole: only a long paste comes in parts, the
+// rest of a key waiting for the next. What finds no room stays with the page.
 void WebTerminal::takeTypedKeys() {
-    for (std::string typed = page::takeTyped(); !typed.empty(); typed = page::takeTyped()) {
-        typed_.add(typed);
-        typed_.decode(true);
-        typed_.endBatch();
+    for (std::size_t room = typed_.room(); room > 0; room = typed_.room()) {
+        const page::Typed typed = page::takeTyped(room);
+        if (typed.text.empty()) return;
+        typed_.add(typed.text);
+        typed_.decode(typed.whole);
     }
 }
 
@@ -46,9 +48,11 @@ std::optional<KeyEvent> WebTerminal::nextKey(bool wait) {
     }
 }
 
+// Behind a full hold the page looks through what it keeps, so a break still
+// comes ahead of every key typed before it.
 bool WebTerminal::takeHeldBreak() {
     takeTypedKeys();
-    return typed_.takeBreak();
+    return typed_.takeBreak() || (typed_.room() == 0 && page::takeBreak());
 }
 
 void WebTerminal::beep() { page::errorTone(); }
