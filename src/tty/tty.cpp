@@ -69,7 +69,7 @@ int millisecondsLeft(Clock::time_point deadline) {
 
 Output::Output() : own_(reopenedOutput()) {}
 
-Output::Stop Output::send(std::string_view& bytes, int watchFd, int timeoutMs) const {
+Output::Stop Output::send(std::string_view& bytes, std::span<const int> watched, int timeoutMs) const {
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd(), bytes.data(), bytes.size());
@@ -81,11 +81,15 @@ Output::Stop Output::send(std::string_view& bytes, int watchFd, int timeoutMs) c
         if (errno == EINTR) continue;
         const int left = timeoutMs < 0 ? -1 : millisecondsLeft(deadline);
         if (left == 0) return Stop::timedOut;
-        std::array<pollfd, 2> fds = {{{fd(), POLLOUT, 0}, {watchFd, POLLIN, 0}}};
-        const int ready = ::poll(fds.data(), fds.size(), left);
+        std::array<pollfd, 3> fds = {{{fd(), POLLOUT, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}}};
+        const std::size_t count = 1 + std::min(watched.size(), fds.size() - 1);
+        for (std::size_t at = 1; at < count; ++at) fds[at].fd = watched[at - 1];
+        const int ready = ::poll(fds.data(), count, left);
         if (ready < 0 && errno != EINTR) return Stop::gone;
         if (ready == 0) return Stop::timedOut;
-        if ((fds[1].revents & POLLIN) != 0) return Stop::watched;
+        if (std::any_of(fds.begin() + 1, fds.begin() + static_cast<std::ptrdiff_t>(count),
+                        [](const pollfd& f) { return f.revents != 0; }))
+            return Stop::watched;
     }
     return Stop::sent;
 }

@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,9 +48,9 @@ public:
 
     enum class Stop { sent, watched, timedOut, gone };
     // Writes bytes, taking what is written off their front, until they are all
-    // written, watchFd (-1: none) has something to read, timeoutMs has passed
-    // (-1: no limit) or the terminal has gone.
-    Stop send(std::string_view& bytes, int watchFd, int timeoutMs) const;
+    // written, one of watched (at most two) has something to read or has hung
+    // up, timeoutMs has passed (-1: no limit) or the terminal has gone.
+    Stop send(std::string_view& bytes, std::span<const int> watched, int timeoutMs) const;
 
 private:
     UniqueFd own_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A terminal that stops reading (a stopped client, a frozen link): once the program's
 # writes block, an ending signal still ends it within a second, with its status, and
-# the terminal's modes are put back. A pty that is never read stands in for it.
+# the terminal's modes are put back. So does Break (Ctrl+C, Ctrl+\) typed behind
+# figures, within a generous bound. A pty that is never read stands in for it.
 set -u
 BINARY=${1:?}
 command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
@@ -25,7 +26,19 @@ def written(pid):
         return next(int(line.split()[1]) for line in io if line.startswith("wchar:"))
 
 
-for signo, status in ((signal.SIGTERM, 143), (signal.SIGHUP, 129), (signal.SIGINT, 130)):
+def send_signal(signo):
+    return lambda program, master: os.kill(program.pid, signo)
+
+
+def type_break(key):
+    # Figures typed ahead, then the break: the program reads them while it waits to write.
+    return lambda program, master: os.write(master, b"1234.5\r" * 200 + key)
+
+
+cases = (("SIGTERM", send_signal(signal.SIGTERM), 143, 1.0), ("SIGHUP", send_signal(signal.SIGHUP), 129, 1.0),
+         ("SIGINT", send_signal(signal.SIGINT), 130, 1.0), ("Ctrl+C", type_break(b"\x03"), 130, 2.0),
+         ("Ctrl+\\", type_break(b"\x1c"), 130, 2.0))
+for name, end, status, bound in cases:
     master, slave = pty.openpty()
     set_size(master, 25, 80)
     before = termios.tcgetattr(slave)
@@ -53,19 +66,19 @@ for signo, status in ((signal.SIGTERM, 143), (signal.SIGHUP, 129), (signal.SIGIN
         if time.monotonic() > deadline or program.poll() is not None:
             fail(f"the output never blocked ({last} bytes written, status {program.poll()})")
     started = time.monotonic()
-    os.kill(program.pid, signo)
+    end(program, master)
     try:
-        got = program.wait(timeout=5)
+        got = program.wait(timeout=20)
     except subprocess.TimeoutExpired:
         program.kill()
-        fail(f"{signal.Signals(signo).name} did not end a program whose output blocks")
+        fail(f"{name} did not end a program whose output blocks")
     took = time.monotonic() - started
-    if took > 1.0:
-        fail(f"{signal.Signals(signo).name} took {took:.2f} s")
+    if took > bound:
+        fail(f"{name} took {took:.2f} s")
     if got != status:
-        fail(f"{signal.Signals(signo).name}: status {got}, expected {status}")
+        fail(f"{name}: status {got}, expected {status}")
     if termios.tcgetattr(slave) != before:
-        fail(f"{signal.Signals(signo).name}: the terminal's modes were not put back")
+        fail(f"{name}: the terminal's modes were not put back")
     os.close(master)
     os.close(slave)
 print("ok")
