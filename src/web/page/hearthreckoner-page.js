@@ -496,6 +496,9 @@
   screen.querySelector(".xterm-rows").removeAttribute("aria-hidden");
   term.textarea.setAttribute("aria-label", "Keys to the program");
   term.textarea.setAttribute("enterkeyhint", "enter");
+  // The terminal has typed what was pasted; the browser's own paste would leave it all in the
+  // hidden text field too, which the page then lays out again at every frame.
+  term.textarea.addEventListener("paste", (event) => event.preventDefault());
   new ResizeObserver(() => HearthLayout.started && fitToWindow()).observe(document.documentElement);
   window.addEventListener("resize", fitToWindow);
   document.fonts.ready.then(() => HearthLayout.started && fitToWindow());
