@@ -25,6 +25,9 @@ EM_ASYNC_JS(void, hr_page_wait_for_typing, (), {
 EM_ASYNC_JS(void, hr_page_sleep, (int milliseconds), {
     await Module.hrPage.sleep(milliseconds);
 });
+EM_ASYNC_JS(void, hr_page_breathe, (), {
+    await Module.hrPage.breathe();
+});
 EM_JS(void, hr_page_error_tone, (), {
     Module.hrPage.errorTone();
 });
@@ -76,6 +79,8 @@ bool takeBreak() { return hr_page_take_break() != 0; }
 void waitForTyping() { hr_page_wait_for_typing(); }
 
 void sleep(std::chrono::milliseconds length) { hr_page_sleep(static_cast<int>(length.count())); }
+
+void breathe() { hr_page_breathe(); }
 
 void errorTone() { hr_page_error_tone(); }
 

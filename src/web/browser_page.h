@@ -28,6 +28,10 @@ bool takeBreak();
 void waitForTyping();
 // An idle wait: the page keeps taking keys meanwhile.
 void sleep(std::chrono::milliseconds length);
+// Hands the page's thread back for a moment, though keys are waiting: the
+// page draws what was written and takes the keys pressed meanwhile. No wait
+// (the print view keeps to the next).
+void breathe();
 void errorTone();
 // The colour (0-15) round the 80x25 screen.
 void showBorder(int colour);

@@ -10,6 +10,12 @@
 #include "web/xterm_capabilities.h"
 
 namespace hr {
+namespace {
+
+// How long the program may work through keys typed ahead before the page draws again.
+constexpr std::chrono::milliseconds breathEvery{50};
+
+}  // namespace
 
 WebTerminal::WebTerminal()
     : writer_(xtermJsCapabilities(), GlyphBytes::utf8()), typed_(xtermJsKeys(), true, [] { page::errorTone(); }) {
@@ -39,12 +45,23 @@ void WebTerminal::takeTypedKeys() {
     }
 }
 
+// Keys typed ahead hold the page's only thread while the program works through
+// them (a long paste): now and then the page is let draw, and hear a break.
+void WebTerminal::letPageBreathe() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastBreath_ < breathEvery) return;
+    page::breathe();
+    lastBreath_ = std::chrono::steady_clock::now();
+}
+
 std::optional<KeyEvent> WebTerminal::nextKey(bool wait) {
     for (;;) {
+        letPageBreathe();
         takeTypedKeys();
         if (const auto key = typed_.pop()) return key;
         if (!wait) return std::nullopt;
         page::waitForTyping();
+        lastBreath_ = std::chrono::steady_clock::now();
     }
 }
 
@@ -57,7 +74,10 @@ bool WebTerminal::takeHeldBreak() {
 
 void WebTerminal::beep() { page::errorTone(); }
 
-void WebTerminal::pause(std::chrono::milliseconds length) { page::sleep(length); }
+void WebTerminal::pause(std::chrono::milliseconds length) {
+    page::sleep(length);
+    lastBreath_ = std::chrono::steady_clock::now();
+}
 
 void WebTerminal::entryKindChanged(EntryKind kind) { page::entryTakesNumber(kind == EntryKind::number); }
 

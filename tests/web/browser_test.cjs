@@ -391,7 +391,7 @@ function pastedColumn() {
   return { text: lines.join("\n") + "\n\n", total };
 }
 
-test("a pasted column far longer than the program holds is added whole, to the exact total", async () => {
+test("a pasted column far longer than the program holds is added whole, to the exact total; Break stops one", async () => {
   const page = await openPage();
   await typeKeys(page, "\rnn");
   await settled(page, 4);
@@ -401,9 +401,19 @@ test("a pasted column far longer than the program holds is added whole, to the e
   await page.evaluate((text) => navigator.clipboard.writeText(text), column.text);
   await page.keyboard.press("Control+v");
   await page.waitForFunction(() => window.hearthreckoner.term.buffer.active.getLine(23).translateToString(true)
-    .startsWith("HIT <--' TO CONTINUE"), null, { timeout: 180000 });
+    .startsWith("HIT <--' TO CONTINUE"), null, { timeout: 120000 });
   assert.strictEqual(await rowOf(page, 22), " ".repeat(60) + column.total);
   assert.strictEqual(await rowOf(page, 23), "NUMBER TO ADD: ?");
+  // The same again, and Break pressed while the program works through it: the page still
+  // hears it, and it comes ahead of the rest of the column.
+  await typeKeys(page, "\r4\r\r");
+  await waitForRow(page, 2, "NUMBER TO ADD: ?");
+  await page.keyboard.press("Control+v");
+  await page.waitForTimeout(500);
+  await page.keyboard.press("Control+c");
+  await page.waitForFunction(() => window.hearthreckoner.state.endedStatus !== null, null, { timeout: 5000 });
+  assert.strictEqual(await page.evaluate(() => window.hearthreckoner.state.endedStatus), 130);
+  assert.match((await pageScreen(page)).rows.join("\n"), /\*Break\*/);
   await page.context().close();
 });
 

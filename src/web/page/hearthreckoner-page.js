@@ -119,6 +119,7 @@
   };
   let wakeTyping = null;
   let wakeRestart = null;
+  let wakeDrawn = null;
 
   function type(data) {
     if (!state.running) return;
@@ -447,6 +448,11 @@
       term.write(bytes, () => {
         --state.pendingWrites;
         if (state.pendingWrites === 0) settledWrites();
+        if (state.pendingWrites === 0 && wakeDrawn) {
+          const wake = wakeDrawn;
+          wakeDrawn = null;
+          wake();
+        }
       });
     },
     takeTyped(most) {
@@ -467,6 +473,18 @@
     async sleep(milliseconds) {
       await showPrintedForms();
       await new Promise((resolve) => setTimeout(resolve, milliseconds));
+    },
+    // A moment between keys typed ahead, which is no wait (the print view keeps to the next):
+    // the page takes the keys pressed meanwhile and, while it is shown, the terminal draws all
+    // that was written, so that what it has still to draw never piles up. A message comes
+    // back at once where a timer would be held back in a hidden page.
+    async breathe() {
+      await new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+      });
+      if (state.pendingWrites > 0 && !document.hidden) await new Promise((resolve) => { wakeDrawn = resolve; });
     },
     async restart() {
       await showPrintedForms();
