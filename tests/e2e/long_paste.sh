@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A pasted column of figures goes into the column adder as if typed, every one of them:
-# 100,000 figures, far more than the program holds at once, and the exact total.
+# 100,000 figures and the exact total. Break typed behind such a column comes ahead of it.
 source "$(dirname "$0")/lib.bash"
 start_shell
 start_program
@@ -34,4 +34,17 @@ row 22 | grep -qE "^ {60}$total\$" || {
   screen
   exit 1
 }
+
+# The same column again, and Ctrl+C just after it: read ahead of all the column holds.
+keys Enter
+wait_for 'MAIN MENU'
+keys 4 Enter
+wait_for 'hit <--. to continue'
+keys Enter
+wait_for 'NUMBER TO ADD'
+tm paste-buffer
+sleep 0.5
+keys C-c
+wait_for '^RC=130' 100
+screen | grep -q '^\*Break\*' || { echo "FAIL: no *Break* after the second paste"; screen; exit 1; }
 echo ok

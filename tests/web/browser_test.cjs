@@ -391,7 +391,7 @@ function pastedColumn() {
   return { text: lines.join("\n") + "\n\n", total };
 }
 
-test("a pasted column far longer than the program holds is added whole, to the exact total; Break stops one", async () => {
+test("a pasted column of 100,000 figures is added whole, to the exact total; Break pressed during one stops it", async () => {
   const page = await openPage();
   await typeKeys(page, "\rnn");
   await settled(page, 4);
