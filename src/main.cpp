@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -81,6 +82,12 @@ int checkPrinter(const hr::PortChoice& choice) {
     return usable ? hr::exit_status::printerReady : hr::exit_status::printerUnavailable;
 }
 
+// The lines written after the last screen wait no longer than this for a
+// terminal that takes nothing, as the screen's own last bytes do.
+std::chrono::steady_clock::time_point lastLinesDeadline() {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+}
+
 // The signals are the program's from before the screen starts until the
 // process exits, so the first end decides the status and nothing sent or
 // typed later (the terminal's Ctrl+C and Ctrl+\ once it is the shell's
@@ -112,7 +119,7 @@ int runOnTerminal(const hr::PortChoice& choice) {
         status = end.exitStatus;
     } catch (const std::exception& e) {
         terminal->restore();  // so that the report is readable
-        std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
+        hr::tty::writeByDeadline(STDERR_FILENO, "hearthreckoner: " + std::string(e.what()) + "\n", lastLinesDeadline());
         status = hr::exit_status::internalError;
     }
     // What the port still holds goes out while the last screen stands, before the
@@ -127,12 +134,15 @@ int runOnTerminal(const hr::PortChoice& choice) {
     } else {
         terminal->restoreClearingBelow();
     }
-    for (const hr::PrintedForm& form : printed) std::printf("%s\n", hr::printedFormLine(form).c_str());
-    if (const std::string closing = port.closingNotice(); !closing.empty()) {
-        std::fprintf(stderr, "hearthreckoner: %s\n", closing.c_str());
-    }
+    const auto deadline = lastLinesDeadline();
+    std::string lines;
+    for (const hr::PrintedForm& form : printed) lines += hr::printedFormLine(form) + "\n";
+    hr::tty::writeByDeadline(STDOUT_FILENO, lines, deadline);
+    std::string notices;
+    if (const std::string closing = port.closingNotice(); !closing.empty()) notices += "hearthreckoner: " + closing + "\n";
     // Why the printer was unavailable: its reason, or a module or a library not installed.
-    if (!notice.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", notice.c_str());
+    if (!notice.empty()) notices += "hearthreckoner: " + notice + "\n";
+    hr::tty::writeByDeadline(STDERR_FILENO, notices, deadline);
     return status;
 }
 

@@ -54,9 +54,9 @@ inline constexpr std::uint8_t cursorDown = 31;
 inline constexpr std::uint8_t del = 127;
 }  // namespace code
 
-// One key as the keyboard gives it.
+// One key as the keyboard gives it: two bytes, so that a long paste held keeps small.
 struct KeyEvent {
-    enum class Kind {
+    enum class Kind : std::uint8_t {
         character,  // code is the code page 437 character (Enter, Esc, Backspace, Tab and Ctrl+C as named above)
         extended,   // code is the PC scan code of a key without a character
         breakKey,   // Ctrl+Break

@@ -4,12 +4,9 @@
 
 namespace hr {
 
-bool HeldKeys::push(const KeyEvent& key) {
-    const bool isBreakKey = isBreak(key);
-    if (keys_.size() >= bound_ && !(isBreakKey && breaks_ == 0)) return false;
+void HeldKeys::push(const KeyEvent& key) {
     keys_.push_back(key);
-    if (isBreakKey) ++breaks_;
-    return true;
+    if (isBreak(key)) ++breaks_;
 }
 
 std::optional<KeyEvent> HeldKeys::pop() {

@@ -8,20 +8,20 @@
 
 namespace hr {
 
-// Keys typed ahead and not yet read: a long pasted column of figures fits; past
-// this, as with a full keyboard buffer, they are dropped with the tone.
-inline constexpr std::size_t typedAheadBound = 65536;
+// How many keys typed ahead are held at most: a pasted column of 100,000
+// figures fits, in two bytes a key (4 MiB when full). Past it the host reads
+// no more and leaves the rest with its keyboard (the terminal, the page) until
+// there is room again, so that no key is ever dropped.
+inline constexpr std::size_t typedAheadBound = std::size_t{1} << 21;
 
-// Keys typed ahead and not yet read, in order, up to a fixed number, as a
-// keyboard buffer holds them. Whether a break is among them is known without
-// looking through them, so a long paste costs the time of its keys.
+static_assert(sizeof(KeyEvent) == 2, "held keys are two bytes each");
+
+// Keys typed ahead and not yet read, in order. Whether a break is among them
+// is known without looking through them, so a long paste costs the time of its
+// keys.
 class HeldKeys {
 public:
-    explicit HeldKeys(std::size_t bound) : bound_(bound) {}
-
-    // False when the key was dropped: the queue is full. One break is still
-    // kept beyond the bound, so that it ends a wait behind a full queue.
-    bool push(const KeyEvent& key);
+    void push(const KeyEvent& key);
     std::optional<KeyEvent> pop();
     bool holdsBreak() const { return breaks_ > 0; }
     // Takes out the first break; false when none is held.
@@ -29,7 +29,6 @@ public:
     std::size_t size() const { return keys_.size(); }
 
 private:
-    std::size_t bound_;
     std::deque<KeyEvent> keys_;
     std::size_t breaks_ = 0;  // of keys_
 };

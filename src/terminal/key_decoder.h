@@ -35,6 +35,8 @@ public:
 
     // Bytes are held that wait for more.
     bool holdsPart() const { return taken_ < pending_.size(); }
+    // How many bytes are added and not yet decoded.
+    std::size_t undecoded() const { return pending_.size() - taken_; }
 
 private:
     std::string_view pending() const { return std::string_view(pending_).substr(taken_); }

@@ -5,7 +5,7 @@
 namespace hr {
 
 TypedKeys::TypedKeys(std::vector<detail::KeySequence> table, bool utf8, std::function<void()> tone, std::size_t bound)
-    : decoder_(std::move(table), utf8), held_(bound), tone_(std::move(tone)) {}
+    : decoder_(std::move(table), utf8), tone_(std::move(tone)), bound_(bound) {}
 
 void TypedKeys::decode(bool noMoreComing, const Screening& screen) {
     while (const auto typed = decoder_.next(noMoreComing)) {
@@ -14,12 +14,13 @@ void TypedKeys::decode(bool noMoreComing, const Screening& screen) {
             continue;
         }
         if (screen && !screen(typed->key)) continue;
-        if (!held_.push(typed->key)) dropped_ = true;
+        held_.push(typed->key);
     }
 }
 
-void TypedKeys::endBatch() {
-    if (std::exchange(dropped_, false)) tone_();
+std::size_t TypedKeys::room() const {
+    const std::size_t taken = held_.size() + decoder_.undecoded();
+    return taken < bound_ ? bound_ - taken : 0;
 }
 
 }  // namespace hr

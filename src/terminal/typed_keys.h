@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -13,8 +14,8 @@ namespace hr {
 
 // What the keyboard has typed, from its bytes to the keys the program reads:
 // decoded, held in order until read, a character the code page cannot hold
-// and a key past the bound each only sounding the tone (one tone for all the
-// keys a batch could not hold). Both hosts read their keyboards through it.
+// only sounding the tone. Both hosts read their keyboards through it, taking
+// in no more bytes than room() allows, so that nothing typed is dropped.
 class TypedKeys {
 public:
     // Asked of each key before it is held: false when the host has dealt with
@@ -30,8 +31,9 @@ public:
     void decode(bool noMoreComing, const Screening& screen = {});
     // Bytes wait for the rest of a key.
     bool waitsForRest() const { return decoder_.holdsPart(); }
-    // Ends a batch of typing: the one tone for the keys it could not hold.
-    void endBatch();
+    // How many more bytes may be added: each byte makes at most one key, so
+    // the keys held never pass the bound.
+    std::size_t room() const;
 
     std::optional<KeyEvent> pop() { return held_.pop(); }
     bool holdsBreak() const { return held_.holdsBreak(); }
@@ -41,7 +43,7 @@ private:
     KeyDecoder decoder_;
     HeldKeys held_;
     std::function<void()> tone_;
-    bool dropped_ = false;  // keys past the bound, since the last tone for them
+    std::size_t bound_;
 };
 
 }  // namespace hr

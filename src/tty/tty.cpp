@@ -17,12 +17,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The terminal on standard output opened again, or nothing when the name found is another file.
-UniqueFd reopenedOutput() {
+// The terminal on fd opened again, or nothing when the name found is another file.
+UniqueFd reopenedOutput(int given) {
     struct stat out {};
-    if (fstat(STDOUT_FILENO, &out) != 0 || !S_ISCHR(out.st_mode)) return {};
-    const char* name = ttyname(STDOUT_FILENO);
-    for (const char* path : {name, "/proc/self/fd/1"}) {
+    if (fstat(given, &out) != 0 || !S_ISCHR(out.st_mode)) return {};
+    const std::string byNumber = "/proc/self/fd/" + std::to_string(given);
+    for (const char* path : {static_cast<const char*>(ttyname(given)), byNumber.c_str()}) {
         if (path == nullptr) continue;
         UniqueFd fd(::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
@@ -67,9 +67,9 @@ int millisecondsLeft(Clock::time_point deadline) {
     return static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
 }
 
-Output::Output() : own_(reopenedOutput()) {}
+Output::Output(int fd) : given_(fd), own_(reopenedOutput(fd)) {}
 
-Output::Stop Output::send(std::string_view& bytes, int watchFd, int timeoutMs) const {
+Output::Stop Output::send(std::string_view& bytes, std::span<const int> watched, int timeoutMs) const {
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd(), bytes.data(), bytes.size());
@@ -81,13 +81,30 @@ Output::Stop Output::send(std::string_view& bytes, int watchFd, int timeoutMs) c
         if (errno == EINTR) continue;
         const int left = timeoutMs < 0 ? -1 : millisecondsLeft(deadline);
         if (left == 0) return Stop::timedOut;
-        std::array<pollfd, 2> fds = {{{fd(), POLLOUT, 0}, {watchFd, POLLIN, 0}}};
-        const int ready = ::poll(fds.data(), fds.size(), left);
+        std::array<pollfd, 3> fds = {{{fd(), POLLOUT, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}}};
+        const std::size_t count = 1 + std::min(watched.size(), fds.size() - 1);
+        for (std::size_t at = 1; at < count; ++at) fds[at].fd = watched[at - 1];
+        const int ready = ::poll(fds.data(), count, left);
         if (ready < 0 && errno != EINTR) return Stop::gone;
         if (ready == 0) return Stop::timedOut;
-        if ((fds[1].revents & POLLIN) != 0) return Stop::watched;
+        if (std::any_of(fds.begin() + 1, fds.begin() + static_cast<std::ptrdiff_t>(count),
+                        [](const pollfd& f) { return f.revents != 0; }))
+            return Stop::watched;
     }
     return Stop::sent;
+}
+
+void writeByDeadline(int fd, std::string_view text, Clock::time_point deadline) {
+    if (isatty(fd) == 1) {
+        Output(fd).send(text, {}, millisecondsLeft(deadline));
+        return;
+    }
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
 }
 
 bool inputWithin(int timeoutMs) {

@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,22 +39,29 @@ int millisecondsLeft(std::chrono::steady_clock::time_point deadline);
 // The terminal's output, on an open file of its own whose writes never block,
 // so that a terminal that takes no bytes leaves the program free to hear its
 // signals; the shell's open file keeps its flags. Where the terminal cannot be
-// opened again, standard output as it is.
+// opened again, the descriptor as it is.
 class Output {
 public:
-    Output();
+    // The terminal on fd, standard output unless told.
+    explicit Output(int fd = 1);
 
-    int fd() const { return own_.valid() ? own_.get() : 1; }
+    int fd() const { return own_.valid() ? own_.get() : given_; }
 
     enum class Stop { sent, watched, timedOut, gone };
     // Writes bytes, taking what is written off their front, until they are all
-    // written, watchFd (-1: none) has something to read, timeoutMs has passed
-    // (-1: no limit) or the terminal has gone.
-    Stop send(std::string_view& bytes, int watchFd, int timeoutMs) const;
+    // written, one of watched (at most two) has something to read or has hung
+    // up, timeoutMs has passed (-1: no limit) or the terminal has gone.
+    Stop send(std::string_view& bytes, std::span<const int> watched, int timeoutMs) const;
 
 private:
+    int given_;
     UniqueFd own_;
 };
+
+// Writes text on fd once the terminal is given back: a terminal that takes
+// nothing by the deadline loses the rest, so that it cannot hold up the way
+// out; a file or a pipe takes it all, as it would from the standard streams.
+void writeByDeadline(int fd, std::string_view text, std::chrono::steady_clock::time_point deadline);
 
 // True when a key may be read within timeoutMs (0: now, -1: no limit).
 bool inputWithin(int timeoutMs);

@@ -37,6 +37,13 @@ constexpr std::chrono::milliseconds growingTime{300};
 // terminal that takes none before they are given up.
 constexpr int lastBytesMs = 250;
 
+// How long a break typed while the terminal takes no bytes waits for it to take
+// them again (and show the break's end) before the program ends without them.
+constexpr int blockedBreakMs = 250;
+
+// The most read from the keyboard at once.
+constexpr std::size_t readChunk = 4096;
+
 using Clock = std::chrono::steady_clock;
 using tty::millisecondsLeft;
 
@@ -54,7 +61,7 @@ public:
     bool takeHeldBreak();
     void beep();
     void pause(std::chrono::milliseconds length);
-    std::span<const int> descriptors() const { return watched_; }
+    std::span<const int> descriptors() const { return watchedNow(); }
     void check();
     void clearBelowAtEnd() { clearBelow_ = true; }
 
@@ -65,7 +72,9 @@ private:
     void handleSignals();
     void keepSignals();
     void takeTypedKeys();
-    bool readTyped();
+    void readAheadWhileBlocked();
+    bool readTyped(std::size_t most);
+    std::span<const int> watchedNow() const;
     bool screened(const KeyEvent& key);
     void suspend();
     void resize();
@@ -88,6 +97,7 @@ private:
 
     std::optional<ScreenImage> image_;  // kept to redraw after a resize
     std::string out_;                   // bytes not yet sent
+    bool flushing_ = false;             // out_ is being sent: what is added goes with it
     bool clearBelow_ = false;           // the rows from the cursor down, when given back
 };
 
@@ -138,28 +148,62 @@ void TtyTerminal::Session::paint() {
 }
 
 // A terminal that takes no bytes holds up nothing but the screen: an ending
-// signal still ends the program, with what was not sent left in out_.
+// signal still ends the program, and the keyboard is still read, so that a
+// break ends it too. A break waits a moment for the terminal to take bytes
+// again, so that it ends the run as it would have (in its turn, showing
+// "*Break*"); past that the program ends at once and gives up what it could
+// not send.
 void TtyTerminal::Session::flush() {
-    std::string_view left = out_;
-    while (output_.send(left, signals_.fd(), -1) == tty::Output::Stop::watched) {
+    if (flushing_) return;  // a tone for a key read meanwhile: it goes with the rest
+    struct Flushing {
+        bool& on;
+        explicit Flushing(bool& flag) : on(flag) { on = true; }
+        ~Flushing() { on = false; }
+        Flushing(const Flushing&) = delete;
+        Flushing& operator=(const Flushing&) = delete;
+    } flushing(flushing_);
+    std::optional<Clock::time_point> breakDeadline;
+    for (;;) {
+        std::string_view left = out_;
+        const int timeoutMs = breakDeadline ? millisecondsLeft(*breakDeadline) : -1;
+        const tty::Output::Stop stop = output_.send(left, watchedNow(), timeoutMs);
         out_.erase(0, out_.size() - left.size());
+        if (stop == tty::Output::Stop::timedOut) {
+            out_.clear();
+            throw ProgramEnd{exit_status::afterBreak};
+        }
+        if (stop != tty::Output::Stop::watched) break;
         keepSignals();
-        left = out_;
+        readAheadWhileBlocked();
+        if (!breakDeadline && typed_.holdsBreak()) breakDeadline = Clock::now() + std::chrono::milliseconds(blockedBreakMs);
     }
     out_.clear();
+}
+
+// What was typed while the terminal takes no bytes, taken in as it comes; the
+// rest of a key begun waits for the next read.
+void TtyTerminal::Session::readAheadWhileBlocked() {
+    waitForInput(0);  // a terminal that has gone ends the program
+    if (typed_.room() == 0 || !tty::inputWithin(0) || !readTyped(typed_.room())) return;
+    typed_.decode(false, [this](const KeyEvent& key) { return screened(key); });
+}
+
+// The signals, and the keyboard while there is room for what it types.
+std::span<const int> TtyTerminal::Session::watchedNow() const {
+    return std::span<const int>(watched_).first(typed_.room() > 0 ? 2 : 1);
 }
 
 // Within a short wait, for the end: true when the terminal took all of out_.
 bool TtyTerminal::Session::sendLastBytes() {
     std::string_view left = out_;
-    const bool all = output_.send(left, -1, lastBytesMs) == tty::Output::Stop::sent;
+    const bool all = output_.send(left, {}, lastBytesMs) == tty::Output::Stop::sent;
     out_.clear();
     return all;
 }
 
 void TtyTerminal::Session::beep() {
     out_ += writer_.capabilities().errorTone;
-    flush();
+    flush();  // at once, unless it is a key's read while out_ is being sent
 }
 
 // The terminal is asked to take at least the screen's size, once, before the
@@ -170,7 +214,7 @@ tty::Size TtyTerminal::Session::askToGrow(tty::Size size) {
     const std::string request =
         tty::sizeRequest(std::max(size.rows, screenRows), std::max(size.columns, screenColumns));
     std::string_view unsent = request;
-    output_.send(unsent, -1, millisecondsLeft(deadline));
+    output_.send(unsent, {}, millisecondsLeft(deadline));
     for (;;) {
         const int left = millisecondsLeft(deadline);
         if (left == 0) return size;
@@ -221,39 +265,48 @@ void TtyTerminal::Session::resize() {
     paint();
 }
 
-// Takes in everything the keyboard holds now, without waiting but for the
-// rest of a sequence begun.
+// Takes in what the keyboard holds now, as far as there is room for it,
+// without waiting but for the rest of a sequence begun. What finds no room
+// stays with the terminal, in order, until keys held are read.
 void TtyTerminal::Session::takeTypedKeys() {
     const auto screen = [this](const KeyEvent& key) { return screened(key); };
-    if (tty::inputWithin(0)) readTyped();
+    if (typed_.room() > 0 && tty::inputWithin(0)) readTyped(typed_.room());
     for (;;) {
         typed_.decode(false, screen);
         if (!typed_.waitsForRest()) break;
-        if (!tty::inputWithin(escapeDelayMs) || !readTyped()) {
+        // The rest of a key begun is taken in even past the bound: a few bytes.
+        if (!tty::inputWithin(escapeDelayMs) || !readTyped(std::max<std::size_t>(typed_.room(), 1))) {
             typed_.decode(true, screen);
             break;
         }
     }
-    typed_.endBatch();
 }
 
-// Reads what is waiting; false when nothing came.
-bool TtyTerminal::Session::readTyped() {
-    std::array<char, 256> buffer{};
+// Reads what is waiting, at most most bytes; false when nothing came.
+bool TtyTerminal::Session::readTyped(std::size_t most) {
+    std::array<char, readChunk> buffer{};
     bool got = false;
-    for (;;) {
-        const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+    while (most > 0) {
+        const std::size_t asked = std::min(most, buffer.size());
+        const ssize_t count = ::read(STDIN_FILENO, buffer.data(), asked);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) return got;  // a terminal that has gone shows in the wait
         typed_.add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
         got = true;
-        if (static_cast<std::size_t>(count) < buffer.size()) return got;
+        most -= static_cast<std::size_t>(count);
+        if (static_cast<std::size_t>(count) < asked) return got;
     }
+    return got;
 }
 
 // Ctrl+Z stops the program, unless a break typed before it is to end it first;
 // a key for a screen the notice hides only sounds the tone.
 bool TtyTerminal::Session::screened(const KeyEvent& key) {
+    if (key == KeyEvent::character(suspendCharacter) && flushing_) {
+        // Read while the screen's bytes wait: the stop follows them, as the stop signal does.
+        early_.stopAsked = true;
+        return false;
+    }
     if (key == KeyEvent::character(suspendCharacter)) {
         if (typed_.holdsBreak()) return false;
         // The terminal is raw, so Ctrl+Z comes as a character: stop as SIGTSTP would.
@@ -291,9 +344,11 @@ void TtyTerminal::Session::check() {
     waitForInput(0);  // only to notice a terminal that has gone
 }
 
-// Until a key or a signal may have come, or timeoutMs has passed (-1: no limit).
+// Until a key or a signal may have come, or timeoutMs has passed (-1: no
+// limit). Keys find no room while the hold is full: then only a hang-up counts.
 void TtyTerminal::Session::waitForInput(int timeoutMs) {
-    std::array<pollfd, 2> fds = {{{watched_[0], POLLIN, 0}, {watched_[1], POLLIN, 0}}};
+    const short keys = typed_.room() > 0 ? POLLIN : 0;
+    std::array<pollfd, 2> fds = {{{watched_[0], POLLIN, 0}, {watched_[1], keys, 0}}};
     if (poll(fds.data(), fds.size(), timeoutMs) < 0) {
         if (errno == EINTR) return;
         throw std::system_error(errno, std::generic_category(), "poll");

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 
 // Each call is answered by the object the page script gives the module as hrPage.
@@ -9,15 +10,23 @@
 EM_JS(void, hr_page_write, (const char* bytes, int length), {
     Module.hrPage.write(HEAPU8.slice(bytes, bytes + length));
 });
-EM_JS(int, hr_page_take_typed, (char* buffer, int size), {
-    const typed = Module.hrPage.takeTyped(size >> 2);
-    return typed === null ? 0 : stringToUTF8(typed, buffer, size);
+EM_JS(int, hr_page_take_typed, (char* buffer, int size, int most, int* whole), {
+    const typed = Module.hrPage.takeTyped(most);
+    if (typed === null) return 0;
+    HEAP32[whole >> 2] = typed.whole ? 1 : 0;
+    return stringToUTF8(typed.text, buffer, size);
+});
+EM_JS(int, hr_page_take_break, (), {
+    return Module.hrPage.takeBreak() ? 1 : 0;
 });
 EM_ASYNC_JS(void, hr_page_wait_for_typing, (), {
     await Module.hrPage.typing();
 });
 EM_ASYNC_JS(void, hr_page_sleep, (int milliseconds), {
     await Module.hrPage.sleep(milliseconds);
+});
+EM_ASYNC_JS(void, hr_page_breathe, (), {
+    await Module.hrPage.breathe();
 });
 EM_JS(void, hr_page_error_tone, (), {
     Module.hrPage.errorTone();
@@ -56,16 +65,22 @@ namespace hr::page {
 
 void write(std::string_view bytes) { hr_page_write(bytes.data(), static_cast<int>(bytes.size())); }
 
-std::string takeTyped() {
+Typed takeTyped(std::size_t most) {
     // A quarter of the buffer in characters always fits as UTF-8; a longer paste comes in parts.
     std::array<char, 4096> buffer{};
-    const int length = hr_page_take_typed(buffer.data(), static_cast<int>(buffer.size()));
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
+    const auto asked = static_cast<int>(std::min(most, buffer.size() / 4));
+    int whole = 1;
+    const int length = hr_page_take_typed(buffer.data(), static_cast<int>(buffer.size()), asked, &whole);
+    return {std::string(buffer.data(), static_cast<std::size_t>(length)), whole != 0};
 }
+
+bool takeBreak() { return hr_page_take_break() != 0; }
 
 void waitForTyping() { hr_page_wait_for_typing(); }
 
 void sleep(std::chrono::milliseconds length) { hr_page_sleep(static_cast<int>(length.count())); }
+
+void breathe() { hr_page_breathe(); }
 
 void errorTone() { hr_page_error_tone(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,13 +14,24 @@ namespace hr::page {
 
 // Sends bytes to the page's terminal.
 void write(std::string_view bytes);
-// What was typed, in the order typed: one key, or one run of pasted text, in
-// UTF-8 each call; empty when nothing is waiting.
-std::string takeTyped();
+// What was typed, in the order typed, in UTF-8: one key, or one run of pasted
+// text, or at most most characters of it (each makes at most one key); empty
+// when nothing is waiting. The page keeps the rest.
+struct Typed {
+    std::string text;
+    bool whole = true;  // the key or the run ends here: nothing of it waits
+};
+Typed takeTyped(std::size_t most);
+// Takes out the first Ctrl+C or Ctrl+\ of what the page still keeps; false when none is.
+bool takeBreak();
 // Until something is typed.
 void waitForTyping();
 // An idle wait: the page keeps taking keys meanwhile.
 void sleep(std::chrono::milliseconds length);
+// Hands the page's thread back for a moment, though keys are waiting: the
+// page draws what was written and takes the keys pressed meanwhile. No wait
+// (the print view keeps to the next).
+void breathe();
 void errorTone();
 // The colour (0-15) round the 80x25 screen.
 void showBorder(int colour);

@@ -10,6 +10,12 @@
 #include "web/xterm_capabilities.h"
 
 namespace hr {
+namespace {
+
+// How long the program may work through keys typed ahead before the page draws again.
+constexpr std::chrono::milliseconds breathEvery{50};
+
+}  // namespace
 
 WebTerminal::WebTerminal()
     : writer_(xtermJsCapabilities(), GlyphBytes::utf8()), typed_(xtermJsKeys(), true, [] { page::errorTone(); }) {
@@ -28,32 +34,50 @@ void WebTerminal::show(const ScreenImage& image) {
     }
 }
 
-// Each key xterm.js reports comes whole: nothing waits for more.
+// Each key xterm.js reports comes whole: only a long paste comes in parts, the
+// rest of a key waiting for the next. What finds no room stays with the page.
 void WebTerminal::takeTypedKeys() {
-    for (std::string typed = page::takeTyped(); !typed.empty(); typed = page::takeTyped()) {
-        typed_.add(typed);
-        typed_.decode(true);
-        typed_.endBatch();
+    for (std::size_t room = typed_.room(); room > 0; room = typed_.room()) {
+        const page::Typed typed = page::takeTyped(room);
+        if (typed.text.empty()) return;
+        typed_.add(typed.text);
+        typed_.decode(typed.whole);
     }
+}
+
+// Keys typed ahead hold the page's only thread while the program works through
+// them (a long paste): now and then the page is let draw, and hear a break.
+void WebTerminal::letPageBreathe() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastBreath_ < breathEvery) return;
+    page::breathe();
+    lastBreath_ = std::chrono::steady_clock::now();
 }
 
 std::optional<KeyEvent> WebTerminal::nextKey(bool wait) {
     for (;;) {
+        letPageBreathe();
         takeTypedKeys();
         if (const auto key = typed_.pop()) return key;
         if (!wait) return std::nullopt;
         page::waitForTyping();
+        lastBreath_ = std::chrono::steady_clock::now();
     }
 }
 
+// Behind a full hold the page looks through what it keeps, so a break still
+// comes ahead of every key typed before it.
 bool WebTerminal::takeHeldBreak() {
     takeTypedKeys();
-    return typed_.takeBreak();
+    return typed_.takeBreak() || (typed_.room() == 0 && page::takeBreak());
 }
 
 void WebTerminal::beep() { page::errorTone(); }
 
-void WebTerminal::pause(std::chrono::milliseconds length) { page::sleep(length); }
+void WebTerminal::pause(std::chrono::milliseconds length) {
+    page::sleep(length);
+    lastBreath_ = std::chrono::steady_clock::now();
+}
 
 void WebTerminal::entryKindChanged(EntryKind kind) { page::entryTakesNumber(kind == EntryKind::number); }
 

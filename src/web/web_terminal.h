@@ -28,11 +28,14 @@ public:
 
 private:
     void takeTypedKeys();
+    void letPageBreathe();
 
     ScreenWriter writer_;
     TypedKeys typed_;  // typed and taken in, not yet handed out
     std::string out_;
     std::optional<int> border_;
+    // When the page last had its thread: a breath or a wait.
+    std::chrono::steady_clock::time_point lastBreath_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace hr

@@ -372,6 +372,51 @@ test("text typed as text reaches the program once, in each kind of entry, and pa
   await page.context().close();
 });
 
+// The same column as the terminal's test (e2e/long_paste.sh): 100,000 figures, whole numbers
+// and halves, each running total exact in single precision.
+function pastedColumn() {
+  const lines = [];
+  let total = 0;
+  for (let i = 1; i <= 100000; i++) {
+    let v = ((i * 7919) % 199) - 49;
+    if (i % 10 === 0) {
+      total += v < 0 ? v - 0.5 : v + 0.5;
+      lines.push(`${v < 0 ? "-" : ""}${Math.abs(v)}.5`);
+    } else {
+      if (v === 0) v = 7;
+      total += v;
+      lines.push(String(v));
+    }
+  }
+  return { text: lines.join("\n") + "\n\n", total };
+}
+
+test("a pasted column of 100,000 figures is added whole, to the exact total; Break pressed during one stops it", async () => {
+  const page = await openPage();
+  await typeKeys(page, "\rnn");
+  await settled(page, 4);
+  await typeKeys(page, "4\r\r");
+  await waitForRow(page, 2, "NUMBER TO ADD: ?");
+  const column = pastedColumn();
+  await page.evaluate((text) => navigator.clipboard.writeText(text), column.text);
+  await page.keyboard.press("Control+v");
+  await page.waitForFunction(() => window.hearthreckoner.term.buffer.active.getLine(23).translateToString(true)
+    .startsWith("HIT <--' TO CONTINUE"), null, { timeout: 120000 });
+  assert.strictEqual(await rowOf(page, 22), " ".repeat(60) + column.total);
+  assert.strictEqual(await rowOf(page, 23), "NUMBER TO ADD: ?");
+  // The same again, and Break pressed while the program works through it: the page still
+  // hears it, and it comes ahead of the rest of the column.
+  await typeKeys(page, "\r4\r\r");
+  await waitForRow(page, 2, "NUMBER TO ADD: ?");
+  await page.keyboard.press("Control+v");
+  await page.waitForTimeout(500);
+  await page.keyboard.press("Control+c");
+  await page.waitForFunction(() => window.hearthreckoner.state.endedStatus !== null, null, { timeout: 5000 });
+  assert.strictEqual(await page.evaluate(() => window.hearthreckoner.state.endedStatus), 130);
+  assert.match((await pageScreen(page)).rows.join("\n"), /\*Break\*/);
+  await page.context().close();
+});
+
 test("on a phone: letters large enough to read, a window that follows the cursor, keys for fingers", async () => {
   const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
   const page = await openPage(phone.viewport, phone);

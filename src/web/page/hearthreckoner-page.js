@@ -57,9 +57,70 @@
     layout: null,        // where the keys are and how large the letters
     tones: 0,
   };
-  const typed = [];
+  // Ctrl+C and Ctrl+\ (which Pause/Break types): Break, wherever it is typed.
+  const breaksIn = (text) => (text.match(/[\x03\x1c]/g) || []).length;
+  const firstBreak = (text, from) => {
+    const found = [text.indexOf("\x03", from), text.indexOf("\x1c", from)].filter((at) => at >= 0);
+    return found.length > 0 ? Math.min(...found) : -1;
+  };
+  const isHighSurrogate = (code) => code >= 0xd800 && code <= 0xdbff;
+
+  // What was typed and the program has not taken yet, in order, each key or paste as it came:
+  // a paste longer than the program holds waits here until it has room, none of it dropped.
+  const typed = {
+    parts: [],
+    at: 0,       // where the first part's rest begins
+    breaks: 0,   // Ctrl+C and Ctrl+\ among them, which the program reads ahead of the rest
+    push(data) {
+      if (!data) return;
+      this.parts.push(data);
+      this.breaks += breaksIn(data);
+    },
+    get empty() { return this.parts.length === 0; },
+    // At most most characters of the first part; whole tells whether they end it.
+    take(most) {
+      const first = this.parts[0];
+      let end = Math.min(first.length, this.at + most);
+      // A character of two code units goes whole.
+      if (end < first.length && isHighSurrogate(first.charCodeAt(end - 1))) end += end - 1 > this.at ? -1 : 1;
+      const text = first.slice(this.at, end);
+      const whole = end === first.length;
+      if (whole) {
+        this.parts.shift();
+        this.at = 0;
+      } else {
+        this.at = end;
+      }
+      this.breaks -= breaksIn(text);
+      return { text, whole };
+    },
+    // Takes out the first break, wherever it is.
+    takeBreak() {
+      if (this.breaks === 0) return false;
+      for (let i = 0; i < this.parts.length; ++i) {
+        const part = this.parts[i];
+        const from = i === 0 ? this.at : 0;
+        const at = firstBreak(part, from);
+        if (at < 0) continue;
+        this.parts[i] = part.slice(0, at) + part.slice(at + 1);
+        if (this.parts[i].length === from) {
+          this.parts.splice(i, 1);
+          if (i === 0) this.at = 0;
+        }
+        --this.breaks;
+        return true;
+      }
+      return false;
+    },
+    clear() {
+      this.parts.length = 0;
+      this.at = 0;
+      this.breaks = 0;
+    },
+  };
   let wakeTyping = null;
   let wakeRestart = null;
+  let wakeDrawn = null;
 
   function type(data) {
     if (!state.running) return;
@@ -354,7 +415,7 @@
   function ended(status, message) {
     state.running = false;
     state.endedStatus = status;
-    typed.length = 0;
+    typed.clear();
     heard.announce();
     if (status === 0) endedText.textContent = "The program has ended.";
     else if (status === 130) endedText.textContent = "The program was ended with Break.";
@@ -394,18 +455,22 @@
       term.write(bytes, () => {
         --state.pendingWrites;
         if (state.pendingWrites === 0) settledWrites();
+        if (state.pendingWrites === 0 && wakeDrawn) {
+          const wake = wakeDrawn;
+          wakeDrawn = null;
+          wake();
+        }
       });
     },
     takeTyped(most) {
-      if (typed.length === 0) return null;
-      const characters = Array.from(typed[0]);
-      if (characters.length <= most) return typed.shift();
-      typed[0] = characters.slice(most).join("");
-      return characters.slice(0, most).join("");
+      return typed.empty ? null : typed.take(most);
+    },
+    takeBreak() {
+      return typed.takeBreak();
     },
     async typing() {
       await showPrintedForms();
-      if (typed.length > 0) return;
+      if (!typed.empty) return;
       ++state.waits;
       await new Promise((resolve) => {
         wakeTyping = resolve;
@@ -415,6 +480,18 @@
     async sleep(milliseconds) {
       await showPrintedForms();
       await new Promise((resolve) => setTimeout(resolve, milliseconds));
+    },
+    // A moment between keys typed ahead, which is no wait (the print view keeps to the next):
+    // the page takes the keys pressed meanwhile and, while it is shown, the terminal draws all
+    // that was written, so that what it has still to draw never piles up. A message comes
+    // back at once where a timer would be held back in a hidden page.
+    async breathe() {
+      await new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+      });
+      if (state.pendingWrites > 0 && !document.hidden) await new Promise((resolve) => { wakeDrawn = resolve; });
     },
     async restart() {
       await showPrintedForms();
@@ -444,6 +521,9 @@
   screen.querySelector(".xterm-rows").removeAttribute("aria-hidden");
   term.textarea.setAttribute("aria-label", "Keys to the program");
   term.textarea.setAttribute("enterkeyhint", "enter");
+  // The terminal has typed what was pasted; the browser's own paste would leave it all in the
+  // hidden text field too, which the page then lays out again at every frame.
+  term.textarea.addEventListener("paste", (event) => event.preventDefault());
   new ResizeObserver(() => HearthLayout.started && fitToWindow()).observe(document.documentElement);
   window.addEventListener("resize", fitToWindow);
   document.fonts.ready.then(() => HearthLayout.started && fitToWindow());
