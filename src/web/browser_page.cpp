@@ -82,6 +82,8 @@ void sleep(std::chrono::milliseconds length) { hr_page_sleep(static_cast<int>(le
 
 void breathe() { hr_page_breathe(); }
 
+double millisecondsNow() { return emscripten_get_now(); }
+
 void errorTone() { hr_page_error_tone(); }
 
 void showBorder(int colour) { hr_page_show_border(colour); }

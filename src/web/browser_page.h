@@ -32,6 +32,8 @@ void sleep(std::chrono::milliseconds length);
 // page draws what was written and takes the keys pressed meanwhile. No wait
 // (the print view keeps to the next).
 void breathe();
+// The page's clock, in milliseconds (the C++ clocks bring in far more code).
+double millisecondsNow();
 void errorTone();
 // The colour (0-15) round the 80x25 screen.
 void showBorder(int colour);

@@ -12,8 +12,8 @@
 namespace hr {
 namespace {
 
-// How long the program may work through keys typed ahead before the page draws again.
-constexpr std::chrono::milliseconds breathEvery{50};
+// How long the program may work through keys typed ahead before the page draws again, in ms.
+constexpr double breathEvery = 50;
 
 }  // namespace
 
@@ -48,10 +48,9 @@ void WebTerminal::takeTypedKeys() {
 // Keys typed ahead hold the page's only thread while the program works through
 // them (a long paste): now and then the page is let draw, and hear a break.
 void WebTerminal::letPageBreathe() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastBreath_ < breathEvery) return;
+    if (page::millisecondsNow() - lastBreath_ < breathEvery) return;
     page::breathe();
-    lastBreath_ = std::chrono::steady_clock::now();
+    lastBreath_ = page::millisecondsNow();
 }
 
 std::optional<KeyEvent> WebTerminal::nextKey(bool wait) {
@@ -61,7 +60,7 @@ std::optional<KeyEvent> WebTerminal::nextKey(bool wait) {
         if (const auto key = typed_.pop()) return key;
         if (!wait) return std::nullopt;
         page::waitForTyping();
-        lastBreath_ = std::chrono::steady_clock::now();
+        lastBreath_ = page::millisecondsNow();
     }
 }
 
@@ -76,7 +75,7 @@ void WebTerminal::beep() { page::errorTone(); }
 
 void WebTerminal::pause(std::chrono::milliseconds length) {
     page::sleep(length);
-    lastBreath_ = std::chrono::steady_clock::now();
+    lastBreath_ = page::millisecondsNow();
 }
 
 void WebTerminal::entryKindChanged(EntryKind kind) { page::entryTakesNumber(kind == EntryKind::number); }

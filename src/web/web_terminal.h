@@ -7,6 +7,7 @@
 #include "devices/terminal.h"
 #include "terminal/screen_writer.h"
 #include "terminal/typed_keys.h"
+#include "web/browser_page.h"
 
 namespace hr {
 
@@ -35,7 +36,7 @@ private:
     std::string out_;
     std::optional<int> border_;
     // When the page last had its thread: a breath or a wait.
-    std::chrono::steady_clock::time_point lastBreath_ = std::chrono::steady_clock::now();
+    double lastBreath_ = page::millisecondsNow();
 };
 
 }  // namespace hr
