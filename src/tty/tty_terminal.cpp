@@ -302,13 +302,13 @@ bool TtyTerminal::Session::readTyped(std::size_t most) {
 // Ctrl+Z stops the program, unless a break typed before it is to end it first;
 // a key for a screen the notice hides only sounds the tone.
 bool TtyTerminal::Session::screened(const KeyEvent& key) {
-    if (key == KeyEvent::character(suspendCharacter) && flushing_) {
-        // Read while the screen's bytes wait: the stop follows them, as the stop signal does.
-        early_.stopAsked = true;
-        return false;
-    }
     if (key == KeyEvent::character(suspendCharacter)) {
         if (typed_.holdsBreak()) return false;
+        if (flushing_) {
+            // Read while the screen's bytes wait: the stop follows them, as the stop signal does.
+            early_.stopAsked = true;
+            return false;
+        }
         // The terminal is raw, so Ctrl+Z comes as a character: stop as SIGTSTP would.
         suspend();
         resize();

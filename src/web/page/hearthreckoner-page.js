@@ -454,8 +454,9 @@
       ++state.pendingWrites;
       term.write(bytes, () => {
         --state.pendingWrites;
-        if (state.pendingWrites === 0) settledWrites();
-        if (state.pendingWrites === 0 && wakeDrawn) {
+        if (state.pendingWrites > 0) return;
+        settledWrites();
+        if (wakeDrawn) {
           const wake = wakeDrawn;
           wakeDrawn = null;
           wake();
