@@ -41,21 +41,21 @@ quietly cmake --build build-web/native --target hearthreckoner-first-screen
 
 site=build-web/site
 mkdir -p "$site"
-build-web/native/hearthreckoner-first-screen >build-web/first-screen.html
-/usr/bin/python3 -c 'import sys; page, screen = (open(f, encoding="utf-8").read() for f in sys.argv[1:3]); print(page.replace("<!-- the program'"'"'s first screen -->\n", screen), end="")' \
-  src/web/page/index.html build-web/first-screen.html >"$site/index.html"
-# Few files, so that a slow connection waits for few: the styles in one, the scripts but the
-# start in another, in the order the page runs them.
-page=src/web/page
-join() { for file in "$@"; do grep -v '^//# sourceMappingURL=' "$file"; echo; done; }
-join node_modules/@xterm/xterm/css/xterm.css $page/page.css >"$site/bundle.css"
-join node_modules/@xterm/xterm/lib/xterm.js $page/hearthreckoner-page.js build-web/wasm/hearthreckoner.js \
-  $page/offline.js $page/pdf-writer.js $page/print-view.js $page/screen-print.js >"$site/bundle.js"
-cp $page/page-start.js $page/favicon.svg $page/manifest.webmanifest $page/icon-192.png $page/icon-512.png \
-  build-web/wasm/hearthreckoner.wasm "$site/"
 # What an earlier build kept that this one does not have.
-rm -f "$site"/{xterm.js,xterm.css,page.css,hearthreckoner-page.js,hearthreckoner.js,offline.js,pdf-writer.js} \
-  "$site"/{print-view.js,screen-print.js,screen-layout.js}
+rm -f "$site"/{bundle.js,bundle.css,page-start.js,xterm.js,xterm.css,hearthreckoner-page.js,hearthreckoner.js} \
+  "$site"/{offline.js,pdf-writer.js,print-view.js,screen-print.js,screen-layout.js}
+page=src/web/page
+# The page as it starts: the program's first screen drawn into it by the page's own drawing.
+quietly build-web/native/hearthreckoner-first-screen --output build-web/first-screen.json
+quietly node tools/draw-first-screen.mjs $page/index.html build-web/first-screen.json "$site/index.html"
+# Few files, so that a slow connection waits for few: the page's modules and the program's own
+# script joined into one, in the order their imports give; the styles in another.
+esbuild=node_modules/.bin/esbuild
+quietly "$esbuild" $page/main.js --bundle --format=esm --minify --target=es2020 --legal-comments=none \
+  --alias:hearthreckoner-program=./build-web/wasm/hearthreckoner.js --outfile="$site/main.js"
+quietly "$esbuild" $page/page.css --minify --outfile="$site/page.css"
+cp $page/favicon.svg $page/manifest.webmanifest $page/icon-192.png $page/icon-512.png \
+  build-web/wasm/hearthreckoner.wasm "$site/"
 # The screen's font and the saved PDFs' (TrueType, to embed): the monospace font's glyphs of
 # code page 437, all the screen and the forms ever show (Debian's python3 has the font tools).
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
@@ -68,9 +68,10 @@ if [ ! "$site/print-mono.ttf" -nt "$font" ]; then
   quietly /usr/bin/python3 -m fontTools.subset "$font" --output-file="$site/print-mono.ttf" --layout-features='' --no-hinting \
     --unicodes="$cp437"
 fi
-# The release a tab names as the one it runs: all the page's files but the start, which carries it.
-release=$(cd "$site" && ls | grep -v -e '^service-worker\.js$' -e '^page-start\.js$' | sort | xargs sha256sum | sha256sum | cut -c1-16)
-sed -i "s/@RELEASE@/$release/" "$site/page-start.js"
+# The release a tab names as the one it runs: all the page's files, the script that carries it as
+# it was before it did.
+release=$(cd "$site" && ls | grep -v -e '^service-worker\.js$' | sort | xargs sha256sum | sha256sum | cut -c1-16)
+sed -i "s/@RELEASE@/$release/" "$site/main.js"
 # The service worker keeps the build's files under a name made of their hash, and checks
 # each against its own.
 kept=$(cd "$site" && ls | grep -v '^service-worker\.js$' | sort)

@@ -2,76 +2,97 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <array>
 
-// Each call is answered by the object the page script gives the module as hrPage.
+// Each call is answered by the page's object given to the program as hrPage.
 // clang-format off
-EM_JS(void, hr_page_write, (const char* bytes, int length), {
-    Module.hrPage.write(HEAPU8.slice(bytes, bytes + length));
+EM_JS(void, hr_page_start, (const char* description), {
+    Module.hrPage.start(JSON.parse(UTF8ToString(description)));
 });
-EM_JS(int, hr_page_take_typed, (char* buffer, int size, int most, int* whole), {
-    const typed = Module.hrPage.takeTyped(most);
-    if (typed === null) return 0;
-    HEAP32[whole >> 2] = typed.whole ? 1 : 0;
-    return stringToUTF8(typed.text, buffer, size);
+EM_JS(void, hr_page_show, (const char* update, int length), {
+    Module.hrPage.show(JSON.parse(UTF8ToString(update, length)));
+});
+// Each item two numbers: a key's kind (1 character, 2 extended, 3 break) and code,
+// or 0 and a character's code point.
+EM_JS(int, hr_page_take_typed, (int* items, int most), {
+    const kinds = { character: 1, extended: 2, break: 3 };
+    const { typed } = Module.hrPage.takeTyped({ most });
+    typed.forEach((item, i) => {
+        const at = (items >> 2) + 2 * i;
+        if (item.key) {
+            HEAP32[at] = kinds[item.key.kind];
+            HEAP32[at + 1] = item.key.code;
+        } else {
+            HEAP32[at] = 0;
+            HEAP32[at + 1] = item.character.codePointAt(0);
+        }
+    });
+    return typed.length;
 });
 EM_JS(int, hr_page_take_break, (), {
-    return Module.hrPage.takeBreak() ? 1 : 0;
+    return Module.hrPage.takeBreak({}).taken ? 1 : 0;
 });
 EM_ASYNC_JS(void, hr_page_wait_for_typing, (), {
-    await Module.hrPage.typing();
+    await Module.hrPage.waitForTyping({});
 });
 EM_ASYNC_JS(void, hr_page_sleep, (int milliseconds), {
-    await Module.hrPage.sleep(milliseconds);
+    await Module.hrPage.sleep({ milliseconds });
 });
 EM_ASYNC_JS(void, hr_page_breathe, (), {
-    await Module.hrPage.breathe();
+    await Module.hrPage.breathe({});
 });
 EM_JS(void, hr_page_error_tone, (), {
-    Module.hrPage.errorTone();
-});
-EM_JS(void, hr_page_show_border, (int colour), {
-    Module.hrPage.showBorder(colour);
-});
-EM_JS(void, hr_page_describe_keys, (const char* keys), {
-    Module.hrPage.describeKeys(JSON.parse(UTF8ToString(keys)));
+    Module.hrPage.errorTone({});
 });
 EM_JS(void, hr_page_show_key_labels, (const char* labels), {
-    Module.hrPage.showKeyLabels(JSON.parse(UTF8ToString(labels)));
+    Module.hrPage.showKeyLabels({ labels: JSON.parse(UTF8ToString(labels)) });
 });
-EM_JS(void, hr_page_entry_takes_number, (int number), {
-    Module.hrPage.entryTakesNumber(number !== 0);
+EM_JS(void, hr_page_entry_begins, (int number), {
+    Module.hrPage.entryBegins({ kind: number ? "number" : "text" });
 });
-EM_JS(void, hr_page_print_form, (const char* sheets, int sheetsLength, const char* title, int titleLength,
-                                 const char* fileName, int fileNameLength, const double* papers), {
-    const at = papers >> 3;
+EM_JS(void, hr_page_print_form, (const char* form, int length, const double* papers), {
     const paper = (first) => {
-        const [width, height, left, top, cellWidth, lineHeight] = HEAPF64.subarray(at + first, at + first + 6);
-        return { width, height, left, top, cellWidth, lineHeight };
+        const [width, height, left, top, cellWidth, lineHeight] = HEAPF64.subarray(first, first + 6);
+        return { width, height, form: { left, top, cellWidth, lineHeight } };
     };
-    Module.hrPage.printForm(UTF8ToString(sheets, sheetsLength), UTF8ToString(title, titleLength),
-                            UTF8ToString(fileName, fileNameLength), { letter: paper(0), a4: paper(6) });
+    const printed = JSON.parse(UTF8ToString(form, length));
+    printed.papers = { letter: paper(papers >> 3), a4: paper((papers >> 3) + 6) };
+    Module.hrPage.printForm(printed);
 });
-EM_JS(void, hr_page_ended, (int status, const char* message), {
-    Module.hrPage.ended(status, UTF8ToString(message));
+EM_JS(void, hr_page_ended, (int status, int reason, const char* message), {
+    Module.hrPage.ended({ status, reason: ["confirmed", "break", "fault"][reason], message: UTF8ToString(message) });
 });
 EM_ASYNC_JS(void, hr_page_wait_for_restart, (), {
-    await Module.hrPage.restart();
+    await Module.hrPage.waitForRestart({});
 });
 // clang-format on
 
 namespace hr::page {
 
-void write(std::string_view bytes) { hr_page_write(bytes.data(), static_cast<int>(bytes.size())); }
+void start(std::string_view description) { hr_page_start(std::string(description).c_str()); }
 
-Typed takeTyped(std::size_t most) {
-    // A quarter of the buffer in characters always fits as UTF-8; a longer paste comes in parts.
-    std::array<char, 4096> buffer{};
-    const auto asked = static_cast<int>(std::min(most, buffer.size() / 4));
-    int whole = 1;
-    const int length = hr_page_take_typed(buffer.data(), static_cast<int>(buffer.size()), asked, &whole);
-    return {std::string(buffer.data(), static_cast<std::size_t>(length)), whole != 0};
+void show(std::string_view update) { hr_page_show(update.data(), static_cast<int>(update.size())); }
+
+std::vector<Typed> takeTyped(std::size_t most) {
+    constexpr std::size_t atOnce = 1024;
+    std::array<int, 2 * atOnce> items{};
+    const int count = hr_page_take_typed(items.data(), static_cast<int>(std::min(most, atOnce)));
+    std::vector<Typed> typed;
+    typed.reserve(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        const int kind = items[2 * i];
+        const int value = items[2 * i + 1];
+        if (kind == 0) {
+            typed.push_back({false, {}, static_cast<char32_t>(value)});
+            continue;
+        }
+        const auto code = static_cast<std::uint8_t>(value);
+        const KeyEvent key = kind == 1   ? KeyEvent::character(code)
+                             : kind == 2 ? KeyEvent::extended(code)
+                                         : KeyEvent::breakKey();
+        typed.push_back({true, key, 0});
+    }
+    return typed;
 }
 
 bool takeBreak() { return hr_page_take_break() != 0; }
@@ -86,28 +107,17 @@ double millisecondsNow() { return emscripten_get_now(); }
 
 void errorTone() { hr_page_error_tone(); }
 
-void showBorder(int colour) { hr_page_show_border(colour); }
-
-void describeKeys(std::string_view keys) { hr_page_describe_keys(std::string(keys).c_str()); }
-
 void showKeyLabels(std::string_view labels) { hr_page_show_key_labels(std::string(labels).c_str()); }
 
-void entryTakesNumber(bool number) { hr_page_entry_takes_number(number ? 1 : 0); }
+void entryBegins(EntryKind kind) { hr_page_entry_begins(kind == EntryKind::number ? 1 : 0); }
 
-void printForm(std::string_view sheets, std::string_view title, std::string_view fileName,
-                     const SavedPaper& letter, const SavedPaper& a4) {
-    std::array<double, 12> papers{};
-    for (std::size_t at = 0; const SavedPaper* saved : {&letter, &a4}) {
-        for (const double value : {saved->sheet.width, saved->sheet.height, saved->form.left, saved->form.top,
-                                   saved->form.cellWidth, saved->form.lineHeight})
-            papers[at++] = value;
-    }
-    hr_page_print_form(sheets.data(), static_cast<int>(sheets.size()), title.data(),
-                              static_cast<int>(title.size()), fileName.data(), static_cast<int>(fileName.size()),
-                              papers.data());
+void printForm(std::string_view form, const std::array<double, 12>& papers) {
+    hr_page_print_form(form.data(), static_cast<int>(form.size()), papers.data());
 }
 
-void ended(int status, const std::string& message) { hr_page_ended(status, message.c_str()); }
+void ended(int status, EndReason reason, const std::string& message) {
+    hr_page_ended(status, static_cast<int>(reason), message.c_str());
+}
 
 void waitForRestart() { hr_page_wait_for_restart(); }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "paper/printed_pages.h"
@@ -19,10 +18,5 @@ public:
 private:
     Delivery deliver(const std::vector<paper::Page>& sheets, FormName name) override;
 };
-
-// The sheets as the page reads them: lines of UTF-8 ended by LF, trailing
-// blanks dropped, each sheet ended by FF, and a double-width glyph (which
-// covers its cell and the next) led by code 14.
-std::string sheetText(const std::vector<paper::Page>& sheets);
 
 }  // namespace hr

@@ -1,6 +1,6 @@
-// Writes the program's first screen, as the page shows it before the program
-// has started: 25 rows of spans in the screen's colours and where the cursor
-// stands, for tools/web.sh to put in the page. It runs the program itself up to its first wait for a
+// Writes the program's first screen as the page is told it (every row, the
+// cursor, the border), for tools/web.sh to draw into the page before the
+// program has started. It runs the program itself up to its first wait for a
 // key, so the page never holds a copy of that screen of its own.
 #include <cstdio>
 #include <string>
@@ -10,8 +10,7 @@
 #include "devices/terminal.h"
 #include "main_menu_table.h"
 #include "shell/program.h"
-#include "text/cp437.h"
-#include "text/utf8.h"
+#include "web/screen_update.h"
 
 namespace {
 
@@ -43,26 +42,11 @@ public:
     hr::CalendarDate today() const override { return {}; }
 };
 
-std::string escaped(char32_t glyph) {
-    switch (glyph) {
-        case U'&': return "&amp;";
-        case U'<': return "&lt;";
-        case U'>': return "&gt;";
-        default: return std::string(hr::utf8::encode(glyph).view());
-    }
-}
-
-// A run of cells in one attribute: the page's colour of each, by its PC number.
-std::string span(std::uint8_t attribute, const std::string& text) {
-    const int foreground = attribute & 15;
-    const int background = (attribute >> 4) & 7;
-    return "<span style=\"color:var(--pc-" + std::to_string(foreground) + ");background:var(--pc-" +
-           std::to_string(background) + ")\">" + text + "</span>";
-}
-
 }  // namespace
 
-int main() {
+// Writes to the file named after --output, so that a failed run leaves no half file behind
+// (standard output when none is named).
+int main(int argc, char** argv) {
     FirstScreenTerminal terminal;
     NoPrinter port;
     AnyDay clock;
@@ -71,26 +55,14 @@ int main() {
         program.run();
     } catch (const FirstWait&) {
     }
-    const hr::ScreenImage& shown = terminal.shown;
-    // Where the cursor stands, for a window onto the screen to show it as the program's will.
-    std::string html = "<div id=\"first-screen\" aria-hidden=\"true\" data-cursor-row=\"" +
-                       std::to_string(shown.cursorRow) + "\" data-cursor-column=\"" +
-                       std::to_string(shown.cursorColumn) + "\">\n";
-    for (const auto& row : shown.cells) {
-        html += "<div>";
-        std::string run;
-        std::uint8_t attribute = row.front().attr;
-        for (const hr::Cell& cell : row) {
-            if (cell.attr != attribute) {
-                html += span(attribute, run);
-                run.clear();
-                attribute = cell.attr;
-            }
-            run += escaped(hr::cp437::toUnicode(cell.ch));
-        }
-        html += span(attribute, run) + "</div>\n";
+    // The page's show call for it, which the page's own drawing turns into the rows it starts with.
+    const std::string shown = hr::page::wholeScreen(terminal.shown);
+    if (argc == 3 && std::string(argv[1]) == "--output") {
+        std::FILE* file = std::fopen(argv[2], "w");
+        if (!file) return 1;
+        const bool written = std::fputs(shown.c_str(), file) >= 0;
+        return std::fclose(file) == 0 && written ? 0 : 1;
     }
-    html += "</div>\n";
-    std::fputs(html.c_str(), stdout);
+    std::fputs(shown.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

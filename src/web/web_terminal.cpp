@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "terminal/terminal_keys.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
-#include "web/browser_page.h"
 #include "web/page_json.h"
-#include "web/xterm_capabilities.h"
+#include "web/page_keys.h"
+#include "web/screen_update.h"
 
 namespace hr {
 namespace {
@@ -17,31 +18,30 @@ constexpr double breathEvery = 50;
 
 }  // namespace
 
-WebTerminal::WebTerminal()
-    : writer_(xtermJsCapabilities(), GlyphBytes::utf8()), typed_(xtermJsKeys(), true, [] { page::errorTone(); }) {
-    writer_.resized(screenRows, screenColumns);
-    writer_.start(out_);
-    page::describeKeys(touchKeys());
-}
+WebTerminal::WebTerminal() { page::start(page::keyboardDescription()); }
 
 void WebTerminal::show(const ScreenImage& image) {
-    writer_.draw(image, out_);
-    page::write(out_);
-    out_.clear();
-    if (border_ != image.borderColor) {
-        border_ = image.borderColor;
-        page::showBorder(image.borderColor);
-    }
+    const std::string update = page::screenUpdate(shown_ ? &*shown_ : nullptr, image);
+    if (update.empty()) return;
+    page::show(update);
+    shown_ = image;
 }
 
-// Each key xterm.js reports comes whole: only a long paste comes in parts, the
-// rest of a key waiting for the next. What finds no room stays with the page.
+// What finds no room stays with the page, so that nothing typed is dropped.
 void WebTerminal::takeTypedKeys() {
-    for (std::size_t room = typed_.room(); room > 0; room = typed_.room()) {
-        const page::Typed typed = page::takeTyped(room);
-        if (typed.text.empty()) return;
-        typed_.add(typed.text);
-        typed_.decode(typed.whole);
+    for (std::size_t room = typedAheadBound - held_.size(); room > 0; room = typedAheadBound - held_.size()) {
+        const std::vector<page::Typed> typed = page::takeTyped(room);
+        if (typed.empty()) return;
+        for (const page::Typed& item : typed) {
+            if (item.isKey) {
+                held_.push(item.key);
+            } else if (const auto key = detail::keyFromCharacter(item.character)) {
+                held_.push(*key);
+            } else {
+                // A character the code page cannot hold.
+                page::errorTone();
+            }
+        }
     }
 }
 
@@ -57,7 +57,7 @@ std::optional<KeyEvent> WebTerminal::nextKey(bool wait) {
     for (;;) {
         letPageBreathe();
         takeTypedKeys();
-        if (const auto key = typed_.pop()) return key;
+        if (const auto key = held_.pop()) return key;
         if (!wait) return std::nullopt;
         page::waitForTyping();
         lastBreath_ = page::millisecondsNow();
@@ -68,7 +68,7 @@ std::optional<KeyEvent> WebTerminal::nextKey(bool wait) {
 // comes ahead of every key typed before it.
 bool WebTerminal::takeHeldBreak() {
     takeTypedKeys();
-    return typed_.takeBreak() || (typed_.room() == 0 && page::takeBreak());
+    return held_.takeBreak() || (held_.size() >= typedAheadBound && page::takeBreak());
 }
 
 void WebTerminal::beep() { page::errorTone(); }
@@ -78,7 +78,7 @@ void WebTerminal::pause(std::chrono::milliseconds length) {
     lastBreath_ = page::millisecondsNow();
 }
 
-void WebTerminal::entryKindChanged(EntryKind kind) { page::entryTakesNumber(kind == EntryKind::number); }
+void WebTerminal::entryKindChanged(EntryKind kind) { page::entryBegins(kind); }
 
 void WebTerminal::showKeyLabels(const KeyLabels& labels) {
     std::string json;

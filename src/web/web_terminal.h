@@ -2,19 +2,16 @@
 
 #include <chrono>
 #include <optional>
-#include <string>
 
 #include "devices/terminal.h"
-#include "terminal/screen_writer.h"
-#include "terminal/typed_keys.h"
+#include "terminal/held_keys.h"
 #include "web/browser_page.h"
 
 namespace hr {
 
-// The page's terminal (xterm.js, 80x25): drawn by the same ScreenWriter as
-// the real terminal, on xterm.js's capabilities, and read by the same
-// KeyDecoder. Each key xterm.js reports arrives whole, so nothing waits for
-// the rest of a sequence; Pause/Break comes as Ctrl+\.
+// The page as the program's terminal: the page draws the screen image itself,
+// from the rows that changed, and hands over the keys and text typed as the
+// program's own keys, each whole.
 class WebTerminal final : public Terminal {
 public:
     WebTerminal();
@@ -31,10 +28,8 @@ private:
     void takeTypedKeys();
     void letPageBreathe();
 
-    ScreenWriter writer_;
-    TypedKeys typed_;  // typed and taken in, not yet handed out
-    std::string out_;
-    std::optional<int> border_;
+    HeldKeys held_;  // typed and taken in, not yet handed out
+    std::optional<ScreenImage> shown_;
     // When the page last had its thread: a breath or a wait.
     double lastBreath_ = page::millisecondsNow();
 };

@@ -4,11 +4,12 @@
 // is looked at again); then it takes over, and the tabs on the old build, none
 // typed in, reload into the new one. A tab someone has typed in keeps its build
 // until it is closed or reloaded, and never asks "leave site?" by itself.
-(function () {
-  "use strict";
+// tools/web.sh names the build's release: the worker asks a tab which it runs.
+const release = "@RELEASE@";
+
+// state: the page's, whose typedInTab tells whether this tab has been typed in.
+export function keepOffline(state) {
   if (!("serviceWorker" in navigator)) return;
-  const state = window.hearthreckoner.state;
-  const release = HearthLayout.release;
   let reloading = false;
   let waiting = null;
 
@@ -51,4 +52,4 @@
     watch(registration.waiting);
     registration.addEventListener("updatefound", () => watch(registration.installing));
   }).catch((e) => console.warn("The page cannot be kept for use offline: " + e.message));
-})();
+}

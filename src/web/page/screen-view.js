@@ -1,0 +1,66 @@
+// The program's screen in the page: the rows of the screen element, changed
+// where the program's show calls say, painted once an animation frame; the
+// cursor over its cell; the border's colour round the screen. It starts with
+// the rows the page was built with, which are the program's first screen.
+import { rowHtml } from "./screen-rows.js";
+
+export class ScreenView {
+  constructor(document, { onPainted = () => {} } = {}) {
+    this.document = document;
+    this.screen = document.getElementById("screen");
+    this.rowElements = Array.from(document.getElementById("rows").children);
+    this.border = document.getElementById("border");
+    this.onPainted = onPainted;
+    // What each row holds as drawn, and its text as the program last showed it.
+    this.drawn = this.rowElements.map((row) => row.innerHTML);
+    this.text = this.rowElements.map((row) => row.textContent);
+    const style = this.screen.style;
+    const shape = this.screen.dataset.cursor;
+    this.cursor = { row: Number(style.getPropertyValue("--cursor-row")), column: Number(style.getPropertyValue("--cursor-column")),
+      visible: shape !== "hidden", shape: shape === "block" ? "block" : "underline" };
+    this.borderColour = Number(this.border.dataset.colour || 0);
+    this.pendingRows = new Map();
+    this.frame = 0;
+  }
+
+  get painting() { return this.frame !== 0; }
+
+  // One show call of the program's: the rows that changed, the cursor, the border.
+  show(update) {
+    for (const row of update.rows) {
+      this.pendingRows.set(row.row, row);
+      this.text[row.row - 1] = row.text;
+    }
+    this.cursor = update.cursor;
+    this.borderColour = update.border;
+    if (!this.frame) this.frame = requestAnimationFrame(() => this.paint());
+  }
+
+  paint() {
+    this.frame = 0;
+    for (const [number, row] of this.pendingRows) {
+      const html = rowHtml(row);
+      if (this.drawn[number - 1] === html) continue;
+      this.rowElements[number - 1].innerHTML = html;
+      this.drawn[number - 1] = html;
+    }
+    this.pendingRows.clear();
+    const { screen, cursor } = this;
+    screen.style.setProperty("--cursor-row", cursor.row);
+    screen.style.setProperty("--cursor-column", cursor.column);
+    const shape = cursor.visible ? cursor.shape : "hidden";
+    if (screen.dataset.cursor !== shape) screen.dataset.cursor = shape;
+    if (this.border.dataset.colour !== String(this.borderColour)) this.border.dataset.colour = this.borderColour;
+    this.onPainted();
+  }
+
+  // Paints now what waits for the next frame.
+  paintNow() {
+    if (!this.frame) return;
+    cancelAnimationFrame(this.frame);
+    this.paint();
+  }
+
+  // The rows' text as the program last showed them.
+  rows() { return [...this.text]; }
+}

@@ -1,0 +1,113 @@
+#include "web/page_keys.h"
+
+#include <array>
+#include <cstdint>
+
+#include "devices/screen_image.h"
+#include "terminal/terminal_keys.h"
+#include "web/page_json.h"
+
+namespace hr::page {
+namespace {
+
+KeyEvent extended(std::uint8_t scanCode) { return KeyEvent::extended(scanCode); }
+
+// The cursor and editing keys: plain (Shift acts as the plain key), with Ctrl, with Alt, as the
+// PC's keyboard gives them (0 where it gives none).
+struct EditingKey {
+    const char* name;
+    std::uint8_t plain;
+    std::uint8_t control;
+    std::uint8_t alt;
+};
+constexpr std::array<EditingKey, 10> editingKeys = {{
+    {"ArrowUp", scan::up, 141, 152},
+    {"ArrowDown", scan::down, 145, 160},
+    {"ArrowLeft", scan::left, scan::ctrlLeft, 155},
+    {"ArrowRight", scan::right, scan::ctrlRight, 157},
+    {"Home", scan::home, scan::ctrlHome, 151},
+    {"End", scan::end, scan::ctrlEnd, 159},
+    {"PageUp", scan::pageUp, 132, 153},
+    {"PageDown", scan::pageDown, scan::ctrlPageDown, 161},
+    {"Insert", scan::insert, 146, 162},
+    {"Delete", scan::del, 147, 163},
+}};
+
+constexpr std::uint8_t shiftTabScan = 15;
+constexpr std::uint8_t ctrlAtScan = 3;
+
+const char* kindName(KeyEvent::Kind kind) {
+    switch (kind) {
+        case KeyEvent::Kind::character: return "character";
+        case KeyEvent::Kind::extended: return "extended";
+        case KeyEvent::Kind::breakKey: return "break";
+    }
+    return "character";
+}
+
+std::string eventObject(const KeyEvent& key) {
+    return std::string("{\"kind\":\"") + kindName(key.kind) + "\",\"code\":" + std::to_string(key.code) + "}";
+}
+
+}  // namespace
+
+std::vector<NamedKey> browserKeys() {
+    std::vector<NamedKey> keys;
+    // F1-F12 plain, with Shift, Ctrl, Ctrl+Shift and Alt: the groups of 12 the scan codes follow.
+    constexpr std::array<const char*, 5> functionGroups = {"", "Shift+", "Control+", "Control+Shift+", "Alt+"};
+    for (std::size_t group = 0; group < functionGroups.size(); ++group) {
+        for (int number = 1; number <= 12; ++number) {
+            keys.push_back({std::string(functionGroups[group]) + "F" + std::to_string(number),
+                            extended(detail::functionKeyScan(number + 12 * static_cast<int>(group)))});
+        }
+    }
+    for (const EditingKey& key : editingKeys) {
+        keys.push_back({key.name, extended(key.plain)});
+        keys.push_back({std::string("Shift+") + key.name, extended(key.plain)});
+        keys.push_back({std::string("Control+") + key.name, extended(key.control)});
+        keys.push_back({std::string("Alt+") + key.name, extended(key.alt)});
+    }
+    keys.push_back({"Enter", KeyEvent::character(code::enter)});
+    keys.push_back({"Escape", KeyEvent::character(code::escape)});
+    keys.push_back({"Backspace", KeyEvent::character(code::backspace)});
+    keys.push_back({"Control+Backspace", KeyEvent::character(code::backspace)});
+    keys.push_back({"Tab", KeyEvent::character(code::tab)});
+    keys.push_back({"Shift+Tab", extended(shiftTabScan)});
+    // Pause/Break, and Ctrl with it, which some browsers name Cancel.
+    keys.push_back({"Pause", KeyEvent::breakKey()});
+    keys.push_back({"Control+Pause", KeyEvent::breakKey()});
+    keys.push_back({"Control+Cancel", KeyEvent::breakKey()});
+    keys.push_back({"Cancel", KeyEvent::breakKey()});
+    // Ctrl with a letter types its control character, as on the PC; Ctrl+\ stands in for Ctrl+Break.
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        keys.push_back({std::string("Control+") + letter, KeyEvent::character(static_cast<std::uint8_t>(letter - 'a' + 1))});
+    keys.push_back({"Control+\\", KeyEvent::breakKey()});
+    keys.push_back({"Control+[", KeyEvent::character(code::escape)});
+    keys.push_back({"Control+]", KeyEvent::character(29)});
+    keys.push_back({"Control+ ", extended(ctrlAtScan)});
+    return keys;
+}
+
+std::string keyboardDescription() {
+    std::string keys;
+    for (const NamedKey& key : browserKeys()) {
+        keys += (keys.empty() ? "" : ",") + std::string("{\"name\":") + jsonString(key.name) +
+                ",\"event\":" + eventObject(key.key) + ",\"isBreak\":" + (isBreak(key.key) ? "true" : "false") + "}";
+    }
+    std::string breakCharacters;
+    for (char32_t c = 0; c < 0x20; ++c) {
+        const auto key = detail::keyFromCharacter(c);
+        if (key && isBreak(*key)) breakCharacters += static_cast<char>(c);
+    }
+    std::string touch;
+    for (int number = 1; number <= 10; ++number) {
+        const std::string name = "F" + std::to_string(number);
+        touch += (touch.empty() ? "" : ",") + jsonString(name) + ":" + jsonString(name);
+    }
+    touch += ",\"Enter\":\"Enter\",\"Esc\":\"Escape\",\"Break\":\"Pause\"";
+    return "{\"screen\":{\"rows\":" + std::to_string(screenRows) + ",\"columns\":" + std::to_string(screenColumns) +
+           "},\"keys\":[" + keys + "],\"touchKeys\":{" + touch + "},\"breakCharacters\":" +
+           jsonString(breakCharacters) + "}";
+}
+
+}  // namespace hr::page
