@@ -69,7 +69,7 @@ async function openPage(viewport = { width: 1024, height: 600 }, { clock, ...con
 }
 
 // The size of the screen's letters, in CSS pixels.
-const fontSize = (page) => page.evaluate(() => window.hearthreckoner.term.options.fontSize);
+const fontSize = (page) => page.evaluate(() => parseFloat(getComputedStyle(document.getElementById("screen")).fontSize));
 
 // Types the script a key at a time, holding the page to the native screens at every wait.
 function playAndCompare(page, name, script) {
@@ -112,7 +112,7 @@ test("the function keys reach the program; the page neither reloads nor loses th
     await page.keyboard.press(key);
     await settled(page, 5);
     assert.strictEqual(await page.evaluate(() => window.notReloaded), true, key + " reloaded the page");
-    assert.strictEqual(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")),
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id === "keyboard"),
       true, key + " moved the focus");
     const title = (await pageScreen(page)).rows[1].trim();
     assert.notStrictEqual(title, "HEARTHRECKONER            MAIN MENU", key + " did not choose a function");
@@ -122,12 +122,17 @@ test("the function keys reach the program; the page neither reloads nor loses th
 
 test("Ctrl+C copies a selection and is Break without one", async () => {
   const page = await openPage();
-  await page.evaluate(() => window.hearthreckoner.term.selectLines(0, 24));
+  await page.evaluate(() => {
+    const rows = document.createRange();
+    rows.selectNodeContents(document.getElementById("rows"));
+    getSelection().removeAllRanges();
+    getSelection().addRange(rows);
+  });
   await page.keyboard.press("Control+c");
   await page.waitForTimeout(200);
   assert.strictEqual(await page.evaluate(() => window.hearthreckoner.state.endedStatus), null);
   assert.match(await page.evaluate(() => navigator.clipboard.readText()), /\S/);
-  await page.evaluate(() => window.hearthreckoner.term.clearSelection());
+  await page.evaluate(() => getSelection().removeAllRanges());
   await page.keyboard.press("Control+c");
   await settled(page, 99);
   assert.strictEqual(await page.evaluate(() => window.hearthreckoner.state.endedStatus), 130);
@@ -144,7 +149,7 @@ test("the touch keys type on the screen and leave the focus there", async () => 
   await page.click("#keys button[data-key=F1]");
   await settled(page, 5);
   assert.strictEqual((await pageScreen(page)).rows[1].trim(), "COMPUTE COMMISSIONS");
-  assert.strictEqual(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")), true);
+  assert.strictEqual(await page.evaluate(() => document.activeElement.id === "keyboard"), true);
   await page.context().close();
 });
 
@@ -183,7 +188,7 @@ test("the screen keeps its shape and fills a desktop window, a tablet and a turn
   for (const viewport of [{ width: 1600, height: 600 }, { width: 820, height: 1180 }, { width: 683, height: 384 }]) {
     const page = await openPage(viewport, { hasTouch: viewport.width < 1000 });
     await page.waitForTimeout(200);
-    const box = await page.locator(".xterm-screen").boundingBox();
+    const box = await page.locator("#screen").boundingBox();
     const ratio = box.width / box.height;
     const where = `${viewport.width}x${viewport.height}`;
     assert.ok(ratio > 1.5 && ratio < 2.3, `the screen's shape at ${where}: ${ratio}`);
@@ -250,9 +255,9 @@ test("each worked form opens the print view; its PDFs are the native form's shee
     await page.click("#print-close");
     assert.strictEqual(await page.isVisible("#print-view"), false);
     await typeKeys(page, afterPrintout);
-    await page.waitForFunction(() => window.hearthreckoner.term.buffer.active.getLine(1).translateToString()
+    await page.waitForFunction(() => document.querySelectorAll("#rows > .row")[1].textContent
       .includes("MAIN MENU"), null, { timeout: 15000 });
-    assert.strictEqual(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")),
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id === "keyboard"),
       true, `${form.name}: the focus back on the screen`);
     assert.deepStrictEqual(page.problems, [], form.name);
     await page.context().close();
@@ -288,7 +293,7 @@ test("after one visit the page opens and works offline: a calculation and a prin
   await page.keyboard.press("F1");
   await typeKeys(page, "100000\r6\r");
   await page.waitForFunction(() => Array.from({ length: 25 }, (_, y) =>
-    window.hearthreckoner.term.buffer.active.getLine(y).translateToString()).join("\n").includes("6000"), null,
+    document.querySelectorAll("#rows > .row")[y].textContent).join("\n").includes("6000"), null,
   { timeout: 15000 });
   await page.keyboard.press("F2");
   await settled(page, 1);
@@ -305,12 +310,12 @@ test("after one visit the page opens and works offline: a calculation and a prin
 // --- In every hand: the focus, text of any kind, touch, phones, a screen reader. ---
 
 const rowOf = (page, r) =>
-  page.evaluate((r) => window.hearthreckoner.term.buffer.active.getLine(r - 1).translateToString(true).trimEnd(), r);
-const focusOnScreen = (page) => page.evaluate(() => document.activeElement === window.hearthreckoner.term.textarea);
+  page.evaluate((r) => document.querySelectorAll("#rows > .row")[r - 1].textContent.trimEnd(), r);
+const focusOnScreen = (page) => page.evaluate(() => document.activeElement.id === "keyboard");
 const blur = (page) => page.evaluate(() => document.activeElement.blur());
 async function waitForRow(page, r, text) {
   await page.waitForFunction(([r, text]) =>
-    window.hearthreckoner.term.buffer.active.getLine(r - 1).translateToString(true).trimEnd() === text, [r, text],
+    document.querySelectorAll("#rows > .row")[r - 1].textContent.trimEnd() === text, [r, text],
   { timeout: 15000 }).catch(async () => assert.strictEqual(await rowOf(page, r), text, `row ${r}`));
 }
 
@@ -347,7 +352,7 @@ test("text typed as text reaches the program once, in each kind of entry, and pa
   const cdp = await page.context().newCDPSession(page);
   await page.keyboard.press("F1");
   await settled(page, 5);
-  assert.strictEqual(await page.evaluate(() => window.hearthreckoner.term.textarea.inputMode), "decimal");
+  assert.strictEqual(await page.evaluate(() => document.getElementById("keyboard").inputMode), "decimal");
   // An on-screen keyboard's word, an input method's composition, a key, a paste.
   await cdp.send("Input.insertText", { text: "25" });
   await cdp.send("Input.imeSetComposition", { text: "0", selectionStart: 1, selectionEnd: 1 });
@@ -364,7 +369,7 @@ test("text typed as text reaches the program once, in each kind of entry, and pa
   await settled(page, 1);
   await page.keyboard.press("F5");
   await waitForRow(page, 6, "ENTER REALTOR'S NAME ?");
-  assert.strictEqual(await page.evaluate(() => window.hearthreckoner.term.textarea.inputMode), "text");
+  assert.strictEqual(await page.evaluate(() => document.getElementById("keyboard").inputMode), "text");
   const tones = await page.evaluate(() => window.hearthreckoner.state.tones);
   await cdp.send("Input.insertText", { text: "Müller€" });
   await waitForRow(page, 6, "ENTER REALTOR'S NAME ? Müller");
@@ -400,7 +405,7 @@ test("a pasted column of 100,000 figures is added whole, to the exact total; Bre
   const column = pastedColumn();
   await page.evaluate((text) => navigator.clipboard.writeText(text), column.text);
   await page.keyboard.press("Control+v");
-  await page.waitForFunction(() => window.hearthreckoner.term.buffer.active.getLine(23).translateToString(true)
+  await page.waitForFunction(() => document.querySelectorAll("#rows > .row")[23].textContent
     .startsWith("HIT <--' TO CONTINUE"), null, { timeout: 120000 });
   assert.strictEqual(await rowOf(page, 22), " ".repeat(60) + column.total);
   assert.strictEqual(await rowOf(page, 23), "NUMBER TO ADD: ?");
@@ -422,7 +427,7 @@ test("on a phone: letters large enough to read, a window that follows the cursor
   const page = await openPage(phone.viewport, phone);
   assert.ok(await fontSize(page) >= 12, "readable letters");
   assert.ok(await page.isVisible("#turn-note"), "the note to turn the phone");
-  await page.tap(".xterm-screen");
+  await page.tap("#screen");
   assert.ok(await focusOnScreen(page), "a tap on the screen is for typing");
   await typeKeys(page, "\rnn");
   await settled(page, 4);
@@ -433,9 +438,8 @@ test("on a phone: letters large enough to read, a window that follows the cursor
   await settled(page, 1);
   // The cursor, far to the right of a screen wider than the phone, is in view.
   const cursor = await page.evaluate(() => {
-    const drawn = document.querySelector(".xterm-screen").getBoundingClientRect();
-    const buffer = window.hearthreckoner.term.buffer.active;
-    return { x: drawn.left + (buffer.cursorX + 0.5) * drawn.width / 80, y: drawn.top + (buffer.cursorY + 0.5) * drawn.height / 25 };
+    const drawn = document.getElementById("cursor").getBoundingClientRect();
+    return { x: drawn.left + drawn.width / 2, y: drawn.top + drawn.height / 2 };
   });
   const room = await page.locator("#border").boundingBox();
   assert.ok(cursor.x > room.x && cursor.x < room.x + room.width && cursor.y > room.y && cursor.y < room.y + room.height,
@@ -455,7 +459,7 @@ test("on a phone: letters large enough to read, a window that follows the cursor
   // Turned: the whole screen, still readable, and no note.
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForTimeout(300);
-  const box = await page.locator(".xterm-screen").boundingBox();
+  const box = await page.locator("#screen").boundingBox();
   assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 844.5 && box.y + box.height <= 390.5, "the whole screen");
   assert.ok(await fontSize(page) >= 12, "readable letters, turned");
   assert.strictEqual(await page.isVisible("#turn-note"), false);
@@ -522,7 +526,7 @@ test("no black line between the screen and its border colour, at any size or zoo
     await typeKeys(page, "\ryn");
     await settled(page, 4);
     await page.waitForTimeout(200);
-    const box = await page.locator(".xterm-screen").boundingBox();
+    const box = await page.locator("#screen").boundingBox();
     const black = await blackRound(page, box, 3);
     if (black > 0) await page.screenshot({ path: path.join(shots, `black-line-${width}x${height}.png`) });
     assert.strictEqual(black, 0, `black pixels round the screen at ${width}x${height}, zoom ${deviceScaleFactor}`);
@@ -534,7 +538,7 @@ test("the end panel covers no cell of the screen, and after the end only Start a
   for (const viewport of [{ width: 683, height: 384 }, { width: 1366, height: 768 }]) {
     const page = await openPage(viewport, { hasTouch: viewport.width < 1000 });
     await playAndCompare(page, "end", scripts.end);
-    const screenBox = await page.locator(".xterm-screen").boundingBox();
+    const screenBox = await page.locator("#screen").boundingBox();
     const panel = await page.locator("#ended").boundingBox();
     const overlaps = panel.x < screenBox.x + screenBox.width && screenBox.x < panel.x + panel.width &&
       panel.y < screenBox.y + screenBox.height && screenBox.y < panel.y + panel.height;
@@ -592,7 +596,7 @@ test("a screen reader finds the screen, its rows and the keys by name, and hears
     ["F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "Enter", "Esc"]);
   const texts = nodes.filter((n) => !n.ignored && n.role?.value === "StaticText").map((n) => n.name?.value.trim());
   assert.ok(texts.includes("net Sales Price of $ 94000  with a sales commission of $ 6000"), "a row in the tree");
-  const rows = await page.evaluate(() => Array.from(document.querySelectorAll(".xterm-rows > div"), (r) =>
+  const rows = await page.evaluate(() => Array.from(document.querySelectorAll("#rows > .row"), (r) =>
     ({ height: r.getBoundingClientRect().height, hidden: Boolean(r.closest("[aria-hidden=true]")) })));
   assert.strictEqual(rows.length, 25);
   for (const row of rows) assert.ok(row.height >= 10 && !row.hidden, JSON.stringify(row));
@@ -639,7 +643,7 @@ const focusedId = (page) => page.evaluate(() => document.activeElement.id);
 // Everything the program is given from now on.
 const watchTyping = (page) => page.evaluate(() => {
   window.reachedProgram = [];
-  window.hearthreckoner.term.onData((data) => window.reachedProgram.push(data));
+  window.hearthreckoner.watchTyped((given) => window.reachedProgram.push(given));
 });
 const reachedProgram = (page) => page.evaluate(() => window.reachedProgram);
 // Whether the page left the key's own action to the browser: the event is read once it has
@@ -706,10 +710,10 @@ test("the print view keeps the keyboard: Tab goes round it, the scroll keys scro
   await page.keyboard.press("Escape");
   assert.strictEqual(await page.isVisible("#print-view"), false, "Esc on a button closes the view");
   assert.deepStrictEqual(await reachedProgram(page), [], "keys typed in the view reached the program");
-  assert.strictEqual(await page.evaluate(() => document.activeElement.classList.contains("xterm-helper-textarea")),
+  assert.strictEqual(await page.evaluate(() => document.activeElement.id === "keyboard"),
     true, "the focus back on the screen");
   await typeKeys(page, afterPrintout);
-  await page.waitForFunction(() => window.hearthreckoner.term.buffer.active.getLine(1).translateToString()
+  await page.waitForFunction(() => document.querySelectorAll("#rows > .row")[1].textContent
     .includes("MAIN MENU"), null, { timeout: 15000 });
   assert.deepStrictEqual(page.problems, []);
   await page.context().close();
@@ -837,7 +841,7 @@ test("the first screen shows before the program has started, and the program's o
   await page.route("**/hearthreckoner.wasm", async (route) => { await held; await route.continue(); });
   await page.goto(address);
   // The terminal is there, the program is not: the page's first screen is what shows.
-  await page.waitForFunction(() => document.querySelector("#first-screen.sized") && document.querySelector(".xterm-screen"));
+  await page.waitForFunction(() => document.querySelector("#first-screen.sized") && document.querySelector("#screen"));
   const first = await page.evaluate(() => {
     const rows = Array.from(document.querySelectorAll("#first-screen > div"), (row) => {
       const box = row.getBoundingClientRect();
@@ -853,8 +857,8 @@ test("the first screen shows before the program has started, and the program's o
   const native = nativeRun(startWithColour).waits[0];
   assert.deepStrictEqual(first.rows.map((row) => row.text), native.rows, "the first screen is the program's");
   const drawn = await page.evaluate(() => {
-    const box = document.querySelector(".xterm-screen").getBoundingClientRect();
-    const rows = Array.from(document.querySelectorAll(".xterm-rows > div"), (row) => row.getBoundingClientRect().top);
+    const box = document.querySelector("#screen").getBoundingClientRect();
+    const rows = Array.from(document.querySelectorAll("#rows > .row"), (row) => row.getBoundingClientRect().top);
     return { box: { x: box.x, y: box.y, width: box.width, height: box.height }, rows };
   });
   assert.deepStrictEqual(first.box, drawn.box, "where the terminal draws");
@@ -928,10 +932,10 @@ function otherBuild(mark) {
   const from = buildOf(site);
   const dir = fs.mkdtempSync(path.join(require("node:os").tmpdir(), "hr-build-"));
   for (const file of fs.readdirSync(site)) fs.copyFileSync(path.join(site, file), path.join(dir, file));
-  fs.appendFileSync(path.join(dir, "bundle.css"), `\n/* ${mark} */\n`);
+  fs.appendFileSync(path.join(dir, "page.css"), `\n/* ${mark} */\n`);
   fs.appendFileSync(path.join(dir, "print-mono.ttf"), mark);
   const release = sha256(mark).slice(0, 16);
-  const start = path.join(dir, "page-start.js");
+  const start = path.join(dir, "main.js");
   fs.writeFileSync(start, fs.readFileSync(start, "utf8").replace(from.release, release));
   const files = fs.readdirSync(dir).filter((file) => file !== "service-worker.js").sort();
   const list = files.map((file) => `["${file}", "${sha256(fs.readFileSync(path.join(dir, file)))}"]`).join(", ");
@@ -980,7 +984,7 @@ async function until(page, check, arg, what) {
   }
 }
 
-const bundleCss = (page) => page.evaluate(async () => (await fetch("bundle.css")).text());
+const pageCss = (page) => page.evaluate(async () => (await fetch("page.css")).text());
 
 test("a build put on the server while the offline cache fills is never kept mixed with the one before", async () => {
   const a = buildOf(site);
@@ -1013,7 +1017,7 @@ test("a build put on the server while the offline cache fills is never kept mixe
     await context.setOffline(true);
     await page.reload();
     await settled(page, 1);
-    assert.match(await bundleCss(page), /build B/);
+    assert.match(await pageCss(page), /build B/);
   } finally {
     await context.close();
     swapping.closeAllConnections();
@@ -1054,17 +1058,17 @@ test("a tab someone has typed in keeps its build when a new one comes; the new o
       null, "B's worker installed and waiting");
     await untouched.waitForTimeout(6000);  // past a second offer to take over
     assert.strictEqual(await typedIn.evaluate(() => window.sameDocument), true, "the typed-in tab was not reloaded");
-    assert.doesNotMatch(await bundleCss(typedIn), /build B/, "the typed-in tab's files are its own build's");
+    assert.doesNotMatch(await pageCss(typedIn), /build B/, "the typed-in tab's files are its own build's");
     assert.strictEqual(sha256(Buffer.from(await typedIn.evaluate(async () =>
       Array.from(new Uint8Array(await (await fetch("print-mono.ttf")).arrayBuffer()))))), a.hashes["print-mono.ttf"],
     "the typed-in tab's PDF font is its own build's");
-    assert.doesNotMatch(await bundleCss(untouched), /build B/, "B waits while a tab on A has been typed in");
+    assert.doesNotMatch(await pageCss(untouched), /build B/, "B waits while a tab on A has been typed in");
 
     // Once that tab is closed, B takes the untouched one, which reloads into it without asking.
     await untouched.evaluate(() => { window.sameDocument = true; });
     await typedIn.close();
     await until(untouched, async () => !window.sameDocument && window.hearthreckoner?.state.waits >= 1 &&
-      (await (await fetch("bundle.css")).text()).includes("build B"), null,
+      (await (await fetch("page.css")).text()).includes("build B"), null,
     "B took over the untouched tab once the typed-in one was closed");
     assert.deepStrictEqual(await untouched.evaluate(keptCaches).then((kept) => Object.keys(kept)), ["hearthreckoner-" + b.build],
       "A's cache dropped");

@@ -45,32 +45,28 @@ const keyNames = {
   CtrlEnd: "Control+End", CtrlPgDn: "Control+PageDown", Break: "Pause", CtrlC: "Control+c",
 };
 
-// Run in the page: its screen as the native dump gives it (characters, PC attributes, cursor).
+// Run in the page: its screen as the native dump gives it (characters, PC attributes, cursor),
+// read from the rows it draws: each span a run of cells, its classes their colours and blink.
 function screenInPage() {
-  const { term } = window.hearthreckoner;
-  const ansiToPc = [0, 4, 2, 6, 1, 5, 3, 7];
-  const pc = (cell, fg) => {
-    const palette = fg ? cell.isFgPalette() : cell.isBgPalette();
-    const index = fg ? cell.getFgColor() : cell.getBgColor();
-    if (!palette) return fg ? 7 : 0;  // the theme's own: light grey on black
-    return ansiToPc[index & 7] + (index & 8);
-  };
-  const buffer = term.buffer.active;
   const rows = [];
   const cells = [];
-  for (let y = 0; y < 25; ++y) {
-    const line = buffer.getLine(buffer.baseY + y);
+  for (const row of document.querySelectorAll("#rows > .row")) {
     let text = "";
-    const row = [];
-    for (let x = 0; x < 80; ++x) {
-      const cell = line.getCell(x);
-      text += cell.getChars() || " ";
-      row.push({ fg: pc(cell, true), bg: pc(cell, false), blink: cell.isBlink() !== 0 });
+    const cellsOfRow = [];
+    for (const span of row.children) {
+      const classes = span.className.split(" ");
+      const number = (prefix) => Number(classes.find((c) => c[0] === prefix && /^\d+$/.test(c.slice(1))).slice(1));
+      for (const glyph of Array.from(span.textContent)) {
+        text += glyph;
+        cellsOfRow.push({ fg: number("f"), bg: number("b"), blink: classes.includes("k") });
+      }
     }
     rows.push(text);
-    cells.push(row);
+    cells.push(cellsOfRow);
   }
-  return { rows, cells, cursor: [buffer.cursorY + 1, buffer.cursorX + 1] };
+  const screen = document.getElementById("screen");
+  const cursor = [Number(screen.style.getPropertyValue("--cursor-row")), Number(screen.style.getPropertyValue("--cursor-column"))];
+  return { rows, cells, cursor };
 }
 
 // Run in the page: the program waits for key number n (or has ended) and its screen is written.

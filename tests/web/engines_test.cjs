@@ -61,7 +61,7 @@ const press = (page, token) => (token.text ? page.type(token.text) : page.press(
 const playAndCompare = (page, name, script) => playScript({ press: (key) => press(page, key),
   settled: (count) => settled(page, count), screen: () => pageScreen(page),
   endedStatus: () => page.evaluate(() => window.hearthreckoner.state.endedStatus) }, name, script);
-const onScreen = () => document.activeElement.classList.contains("xterm-helper-textarea");
+const onScreen = () => document.activeElement.id === "keyboard";
 
 // A fresh page at the title screen, at the given address (the shared server's by default).
 async function openPage(viewport = { width: 1024, height: 600 }, at = address) {
@@ -95,7 +95,7 @@ test("F1-F12 are the program's: the page keeps them from the browser, and each r
     const kept = async () => ({
       windows: await page.windows(),
       page: await page.evaluate(() => ({ notReloaded: window.notReloaded === true,
-        focus: document.activeElement.classList.contains("xterm-helper-textarea"),
+        focus: document.activeElement.id === "keyboard",
         size: [innerWidth, innerHeight], fullscreen: document.fullscreenElement !== null })),
     });
     const before = await kept();
@@ -115,7 +115,7 @@ test("text that comes as an input event with no key press reaches the program on
     await playAndCompare(page, "to the first entry", before);
     const waits = await page.evaluate(() => window.hearthreckoner.state.waits);
     await page.evaluate((data) => {
-      const area = document.querySelector(".xterm-helper-textarea");
+      const area = document.querySelector("#keyboard");
       area.value = data;
       area.dispatchEvent(new InputEvent("input", { inputType: "insertText", data, bubbles: true }));
       // Enter in the same turn: the program reads the text and the Enter before it waits again,
@@ -197,7 +197,7 @@ test("each worked form's print view and PDFs are the native form's sheets, line 
     await page.click("#print-close");
     assert.strictEqual(await page.evaluate(() => document.getElementById("print-view").hidden), true);
     await typeKeys(page, afterPrintout);
-    assert.ok(await page.waitFor(() => window.hearthreckoner.term.buffer.active.getLine(1).translateToString()
+    assert.ok(await page.waitFor(() => document.querySelectorAll("#rows > .row")[1].textContent
       .includes("MAIN MENU")), `${form.name}: back at the main menu`);
     assert.strictEqual(await page.evaluate(onScreen), true, `${form.name}: the focus back on the screen`);
     assert.deepStrictEqual(await page.problems(), [], form.name);
@@ -229,7 +229,7 @@ async function offlineVisit(own) {
   await page.press("F1");
   await typeKeys(page, "100000\r6\r");
   assert.ok(await page.waitFor(() => Array.from({ length: 25 }, (_, y) =>
-    window.hearthreckoner.term.buffer.active.getLine(y).translateToString()).join("\n").includes("6000")),
+    document.querySelectorAll("#rows > .row")[y].textContent).join("\n").includes("6000")),
   "the commission worked out offline");
   await page.press("F2");
   await settled(page, 1);

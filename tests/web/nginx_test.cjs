@@ -95,7 +95,7 @@ test.after(async () => {
 
 test("each file goes out with its type, compressed where that helps, under the page's policy", async () => {
   const expected = [
-    ["", "text/html", true], ["bundle.js", "application/javascript", true], ["bundle.css", "text/css", true],
+    ["", "text/html", true], ["main.js", "application/javascript", true], ["page.css", "text/css", true],
     ["hearthreckoner.wasm", "application/wasm", true], ["screen-mono.woff2", "font/woff2", false],
     ["print-mono.ttf", "font/ttf", true], ["manifest.webmanifest", "application/manifest+json", true],
     // The icon is below the size where compressing gains.

@@ -58,8 +58,10 @@ let wakeTyping = null;
 let wakeRestart = null;
 let wakePainted = null;
 
+let watching = null;  // what the browser tests are told of each thing typed
 function take(input) {
   if (!state.running) return;
+  if (watching) watching(input);
   if (!keys) {
     early.push(input);
     return;
@@ -266,4 +268,4 @@ createProgram({
 }).catch(() => {});
 
 // What the browser tests look at.
-window.hearthreckoner = { state, view };
+window.hearthreckoner = { state, view, watchTyped: (watcher) => { watching = watcher; } };
