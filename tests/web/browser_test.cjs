@@ -221,9 +221,9 @@ async function openPrinting(options = {}) {
 async function printViewOf(page, form) {
   const afterPrintout = await keysToPrintView({ waits: () => page.evaluate(() => window.hearthreckoner.state.waits),
     key: (key) => (key === "\r" ? page.keyboard.press("Enter") : page.keyboard.type(key)),
-    taken: (waits) => page.waitForFunction((n) => window.HearthPrintView.shown || window.hearthreckoner.state.waits > n,
+    taken: (waits) => page.waitForFunction((n) => !document.getElementById("print-view").hidden || window.hearthreckoner.state.waits > n,
       waits, { timeout: 15000 }),
-    shown: () => page.evaluate(() => window.HearthPrintView.shown) }, form);
+    shown: () => page.evaluate(() => !document.getElementById("print-view").hidden) }, form);
   assert.ok(await page.isVisible("#print-view"), `${form.name}: the print view opens`);
   return afterPrintout;
 }
@@ -280,8 +280,9 @@ test("after one visit the page opens and works offline: a calculation and a prin
   const page = await openPrinting();
   await page.evaluate(() => navigator.serviceWorker.ready);
   // Everything kept before the network goes.
-  await until(page, async () => (await caches.keys()).length === 1 &&
-    (await (await caches.open((await caches.keys())[0])).keys()).length > 10, null, "the build kept");
+  const files = fs.readdirSync(site).filter((file) => file !== "service-worker.js" && !/\.(gz|br)$/.test(file)).length;
+  await until(page, async (count) => (await caches.keys()).length === 1 &&
+    (await (await caches.open((await caches.keys())[0])).keys()).length === count, files, "the build kept");
   const kept = await page.evaluate(async () => (await caches.keys())[0]);
   assert.match(kept, /^hearthreckoner-[0-9a-f]{16}$/, "the cache is named by the build");
   assert.match(fs.readFileSync(path.join(site, "service-worker.js"), "utf8"), new RegExp(kept.split("-")[1]));
@@ -538,7 +539,14 @@ test("the end panel covers no cell of the screen, and after the end only Start a
   for (const viewport of [{ width: 683, height: 384 }, { width: 1366, height: 768 }]) {
     const page = await openPage(viewport, { hasTouch: viewport.width < 1000 });
     await playAndCompare(page, "end", scripts.end);
-    const screenBox = await page.locator("#screen").boundingBox();
+    // What shows of the screen: all of it, or in a window onto it the part in the window.
+    const screenBox = await page.evaluate(() => {
+      const screen = document.getElementById("screen").getBoundingClientRect();
+      const room = document.getElementById("border").getBoundingClientRect();
+      const x = Math.max(screen.left, room.left);
+      const y = Math.max(screen.top, room.top);
+      return { x, y, width: Math.min(screen.right, room.right) - x, height: Math.min(screen.bottom, room.bottom) - y };
+    });
     const panel = await page.locator("#ended").boundingBox();
     const overlaps = panel.x < screenBox.x + screenBox.width && screenBox.x < panel.x + panel.width &&
       panel.y < screenBox.y + screenBox.height && screenBox.y < panel.y + panel.height;
@@ -833,36 +841,42 @@ test("Ctrl+P on a screen is the browser's and prints the screen as it stands, on
 
 // --- A quick start on any static host. ---
 
-test("the first screen shows before the program has started, and the program's own takes its place cell for cell", async () => {
+test("the first screen shows before the program has started, and the program takes over the very same rows", async () => {
   const context = await browser.newContext({ viewport: { width: 1111, height: 677 }, deviceScaleFactor: 1.5 });
   const page = await context.newPage();
   let release;
   const held = new Promise((resolve) => { release = resolve; });
   await page.route("**/hearthreckoner.wasm", async (route) => { await held; await route.continue(); });
   await page.goto(address);
-  // The terminal is there, the program is not: the page's first screen is what shows.
-  await page.waitForFunction(() => document.querySelector("#first-screen.sized") && document.querySelector("#screen"));
-  const first = await page.evaluate(() => {
-    const rows = Array.from(document.querySelectorAll("#first-screen > div"), (row) => {
-      const box = row.getBoundingClientRect();
-      return { text: row.textContent, top: box.top, height: box.height };
+  // The page is there, the program is not: the page's first screen is what shows, at its size.
+  await page.waitForFunction(() => document.querySelector("#screen.sized"));
+  const look = () => page.evaluate(() => {
+    const box = document.getElementById("screen").getBoundingClientRect();
+    const rows = Array.from(document.querySelectorAll("#rows > .row"), (row) => {
+      // Each row element is marked, to be found again as the same element.
+      row.dataset.seen = row.dataset.seen || String(Math.random());
+      return { html: row.innerHTML, seen: row.dataset.seen, top: row.getBoundingClientRect().top };
     });
-    const box = document.querySelector("#first-screen").getBoundingClientRect();
-    return { rows, box: { x: box.x, y: box.y, width: box.width, height: box.height } };
+    return { rows, box: { x: box.x, y: box.y, width: box.width, height: box.height },
+      cursor: document.getElementById("screen").getAttribute("style").match(/--cursor-row:\s*\d+;\s*--cursor-column:\s*\d+/)[0].replace(/\s/g, "") };
   });
+  const first = await look();
+  const firstCells = await pageScreen(page);
   await page.screenshot({ path: path.join(shots, "first-screen-held.png") });
+  // Any change to the rows from here to the program's first wait.
+  await page.evaluate(() => {
+    window.firstScreenChanged = false;
+    new MutationObserver(() => { window.firstScreenChanged = true; })
+      .observe(document.getElementById("rows"), { subtree: true, childList: true, characterData: true });
+  });
   release();
   await settled(page, 1);
-  assert.strictEqual(await page.isVisible("#first-screen"), false, "the page's first screen gone");
+  const live = await look();
+  assert.strictEqual(await page.evaluate(() => window.firstScreenChanged), false, "the program changed the first screen's rows");
+  assert.deepStrictEqual(live, first, "the same row elements, drawn the same, in the same place");
   const native = nativeRun(startWithColour).waits[0];
-  assert.deepStrictEqual(first.rows.map((row) => row.text), native.rows, "the first screen is the program's");
-  const drawn = await page.evaluate(() => {
-    const box = document.querySelector("#screen").getBoundingClientRect();
-    const rows = Array.from(document.querySelectorAll("#rows > .row"), (row) => row.getBoundingClientRect().top);
-    return { box: { x: box.x, y: box.y, width: box.width, height: box.height }, rows };
-  });
-  assert.deepStrictEqual(first.box, drawn.box, "where the terminal draws");
-  first.rows.forEach((row, i) => assert.ok(Math.abs(row.top - drawn.rows[i]) < 0.01, `row ${i + 1}`));
+  assertSameScreen(firstCells, native, "the first screen");
+  assertSameScreen(await pageScreen(page), native, "the program's first screen");
   await context.close();
 });
 

@@ -147,9 +147,9 @@ async function startPrinting(page) {
 async function printViewOf(page, form) {
   const afterPrintout = await keysToPrintView({ waits: () => page.evaluate(() => window.hearthreckoner.state.waits),
     key: (key) => (key === "\r" ? page.press("Enter") : page.type(key)),
-    taken: async (waits) => assert.ok(await page.waitFor((n) => window.HearthPrintView.shown ||
+    taken: async (waits) => assert.ok(await page.waitFor((n) => !document.getElementById("print-view").hidden ||
       window.hearthreckoner.state.waits > n, waits), `${form.name}: the program takes each key`),
-    shown: () => page.evaluate(() => window.HearthPrintView.shown) }, form);
+    shown: () => page.evaluate(() => !document.getElementById("print-view").hidden) }, form);
   assert.ok(await page.evaluate(() => !document.getElementById("print-view").hidden), `${form.name}: the print view opens`);
   return afterPrintout;
 }

@@ -153,9 +153,9 @@ test("through nginx, a worked example gives the native screens and a printout th
   const [form] = nativeForms();
   await keysToPrintView({ waits: () => printing.evaluate(() => window.hearthreckoner.state.waits),
     key: (key) => (key === "\r" ? printing.keyboard.press("Enter") : printing.keyboard.type(key)),
-    taken: (waits) => printing.waitForFunction((n) => window.HearthPrintView.shown || window.hearthreckoner.state.waits > n,
+    taken: (waits) => printing.waitForFunction((n) => !document.getElementById("print-view").hidden || window.hearthreckoner.state.waits > n,
       waits, { timeout: 15000 }),
-    shown: () => printing.evaluate(() => window.HearthPrintView.shown) }, form);
+    shown: () => printing.evaluate(() => !document.getElementById("print-view").hidden) }, form);
   assert.ok(await printing.isVisible("#print-view"), `${form.name}: the print view opens`);
   const [download] = await Promise.all([printing.waitForEvent("download"), printing.click("#print-download")]);
   const saved = path.join(shots, `nginx-saved-${form.file}.pdf`);
