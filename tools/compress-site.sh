@@ -50,6 +50,7 @@ copy() {
 export -f copy
 
 # Both copies of every text file, as many at once as there are processors.
+# shellcheck disable=SC2016  # $1 and $2 are the inner shell's
 find "$dir" -type f ! -name '.*' \
   ! \( -name '*.gz' -o -name '*.br' -o -name '*.woff2' -o -name '*.woff' -o -name '*.png' -o -name '*.jpg' \
        -o -name '*.jpeg' -o -name '*.gif' -o -name '*.webp' -o -name '*.avif' \) -print0 |
