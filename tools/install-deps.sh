@@ -13,17 +13,19 @@ run=(cmake ninja-build g++ pkg-config libncurses-dev libcups2-dev libcairo2-dev 
   fonts-dejavu-core dpkg-dev file)
 # The web edition: emscripten and the parser its optimizer needs, node and npm for the
 # page's packages (a node that brings its own npm needs no other), the font tools for
-# the screen's font, chromium for the browser tests.
-web=(emscripten node-acorn nodejs python3-fonttools python3-brotli chromium)
+# the screen's font, chromium for the browser tests, zopfli and brotli for the site's
+# precompressed copies (tools/compress-site.sh).
+web=(emscripten node-acorn nodejs python3-fonttools python3-brotli chromium zopfli brotli)
 command -v npm >/dev/null || web+=(npm)
 # GoogleTest; the spooler, its PDF printer driver and the PDF tools for the port tests;
 # tmux for the terminal tests; clang and its sanitizer runtime for the fuzz targets;
 # the package check's other tools; python3 for the include check and the benchmark, nano
 # and dialog for its comparison; xterm on a virtual display for the window-size request;
 # firefox-esr and WebKitGTK's WebDriver (on that display) for the browser tests' other engines;
-# nginx to serve the site as the hosting document says.
+# nginx and its brotli_static module to serve the site as the hosting document says.
 test=(libgtest-dev libgmock-dev cups printer-driver-cups-pdf poppler-utils tmux clang libclang-rt-14-dev
-  lintian mandoc man-db desktop-file-utils python3 nano dialog xterm xvfb firefox-esr webkit2gtk-driver nginx)
+  lintian mandoc man-db desktop-file-utils python3 nano dialog xterm xvfb firefox-esr webkit2gtk-driver nginx
+  libnginx-mod-http-brotli-static)
 case $use in
   run) packages=("${run[@]}") ;;
   web) packages=("${run[@]}" "${web[@]}") ;;

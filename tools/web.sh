@@ -70,15 +70,16 @@ if [ ! "$site/print-mono.ttf" -nt "$font" ]; then
 fi
 # The release a tab names as the one it runs: all the page's files, the script that carries it as
 # it was before it did.
-release=$(cd "$site" && ls | grep -v -e '^service-worker\.js$' | sort | xargs sha256sum | sha256sum | cut -c1-16)
+release=$(cd "$site" && ls | grep -v -e '^service-worker\.js$' -e '\.gz$' -e '\.br$' | sort | xargs sha256sum | sha256sum | cut -c1-16)
 sed -i "s/@RELEASE@/$release/" "$site/main.js"
 # The service worker keeps the build's files under a name made of their hash, and checks
 # each against its own.
-kept=$(cd "$site" && ls | grep -v '^service-worker\.js$' | sort)
+kept=$(cd "$site" && ls | grep -v -e '^service-worker\.js$' -e '\.gz$' -e '\.br$' | sort)
 hashes=$(cd "$site" && sha256sum $kept)
 build=$(echo "$hashes" | sha256sum | cut -c1-16)
 list=$(echo "$hashes" | awk '{printf "%s[\"%s\", \"%s\"]", (NR > 1 ? ", " : ""), $2, $1}')
 sed -e "s/@BUILD@/$build/" -e "s/@RELEASE@/$release/" -e "s/@FILES@/$list/" src/web/page/service-worker.js >"$site/service-worker.js"
+./tools/compress-site.sh "$site"  # each text file's .gz and .br beside it, for the server only
 
 echo "The web edition is built in $site/ (static files, for any web server)."
 if [ "$serve" = yes ]; then

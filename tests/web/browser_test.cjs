@@ -945,7 +945,10 @@ function buildOf(dir) {
 function otherBuild(mark) {
   const from = buildOf(site);
   const dir = fs.mkdtempSync(path.join(require("node:os").tmpdir(), "hr-build-"));
-  for (const file of fs.readdirSync(site)) fs.copyFileSync(path.join(site, file), path.join(dir, file));
+  // The precompressed copies stay behind: they are build A's, and only a server reads them.
+  for (const file of fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name))) {
+    fs.copyFileSync(path.join(site, file), path.join(dir, file));
+  }
   fs.appendFileSync(path.join(dir, "page.css"), `\n/* ${mark} */\n`);
   fs.appendFileSync(path.join(dir, "print-mono.ttf"), mark);
   const release = sha256(mark).slice(0, 16);

@@ -12,7 +12,8 @@ const http = require("node:http");
 const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
-const { spawn } = require("node:child_process");
+const zlib = require("node:zlib");
+const { spawn, spawnSync } = require("node:child_process");
 const { chromium } = require(path.join(__dirname, "../../node_modules/playwright-core"));
 const { scripts, playScript, keyNames, screenInPage, programWaits, nativeForms, printedAt, keysToPrintView,
   assertSheets } = require("./common.cjs");
@@ -24,6 +25,11 @@ if (!nginxProgram || !fs.existsSync(nginxProgram)) {
 }
 const site = path.resolve(process.env.HR_SITE);
 const shots = path.join(path.dirname(site), "screenshots");
+// Debian's brotli_static module, where libnginx-mod-http-brotli-static is installed: nginx -V
+// names the folder of its modules.
+const modulesPath = /--modules-path=(\S+)/.exec(spawnSync(nginxProgram, ["-V"], { encoding: "utf8" }).stderr);
+const brotliModule = path.join(modulesPath ? modulesPath[1] : "/usr/lib/nginx/modules", "ngx_http_brotli_static_module.so");
+const brotli = fs.existsSync(brotliModule);
 
 const freePort = () => new Promise((resolve, reject) => {
   const probe = net.createServer().once("error", reject);
@@ -34,18 +40,23 @@ const freePort = () => new Promise((resolve, reject) => {
 });
 
 // nginx in the foreground, one process, everything it writes in a scratch folder; the site's
-// block is the document's own, with only its address and folder changed.
+// block is the document's own, with only its address and folder changed, and its brotli line
+// taken in where the module is there, as the document says.
 async function startNginx() {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "hr-nginx-"));
   const port = await freePort();
-  const block = fs.readFileSync(path.join(__dirname, "../../doc/nginx-site.conf"), "utf8")
+  let block = fs.readFileSync(path.join(__dirname, "../../doc/nginx-site.conf"), "utf8")
     .replace(/^(\s*)listen 80;$/m, `$1listen 127.0.0.1:${port};`)
     .replace(/^(\s*)root \/var\/www\/hearthreckoner;$/m, `$1root ${site};`);
   assert.match(block, new RegExp(`listen 127\\.0\\.0\\.1:${port};[\\s\\S]*root ${site};`), "the block's address and folder");
+  assert.match(block, /^\s*# brotli: brotli_static on;$/m, "the block's brotli line");
+  if (brotli) block = block.replace(/^(\s*)# brotli: (brotli_static on;)$/m, "$1$2");
+  else console.log(`brotli_static: no ${brotliModule} (libnginx-mod-http-brotli-static), so gzip only`);
   fs.writeFileSync(path.join(scratch, "site.conf"), block);
   const temp = ["client_body", "proxy", "fastcgi", "uwsgi", "scgi"]
     .map((name) => `${name}_temp_path ${scratch}/${name};`).join(" ");
-  fs.writeFileSync(path.join(scratch, "nginx.conf"), `daemon off; master_process off; pid ${scratch}/nginx.pid;
+  fs.writeFileSync(path.join(scratch, "nginx.conf"), `${brotli ? `load_module ${brotliModule};\n` : ""}\
+daemon off; master_process off; pid ${scratch}/nginx.pid;
 error_log ${scratch}/error.log;
 events {}
 http { access_log ${scratch}/access.log; ${temp} include ${scratch}/site.conf; }
@@ -98,8 +109,8 @@ test("each file goes out with its type, compressed where that helps, under the p
     ["", "text/html", true], ["main.js", "application/javascript", true], ["page.css", "text/css", true],
     ["hearthreckoner.wasm", "application/wasm", true], ["screen-mono.woff2", "font/woff2", false],
     ["print-mono.ttf", "font/ttf", true], ["manifest.webmanifest", "application/manifest+json", true],
-    // The icon is below the size where compressing gains.
-    ["favicon.svg", "image/svg+xml", false], ["icon-192.png", "image/png", false],
+    // The icon is below gzip_min_length, but its .gz copy goes out.
+    ["favicon.svg", "image/svg+xml", true], ["icon-192.png", "image/png", false],
     ["service-worker.js", "application/javascript", true],
   ];
   for (const [file, type, compressed] of expected) {
@@ -116,6 +127,44 @@ test("each file goes out with its type, compressed where that helps, under the p
   const own = page.match(/http-equiv="Content-Security-Policy"\s+content="([^"]+)"/)[1];
   assert.strictEqual((await get(nginx.address)).headers["content-security-policy"], own + "; frame-ancestors 'none'");
   assert.strictEqual((await get(nginx.address + "no-such-file.js")).status, 404);
+});
+
+// The build's copies of its text files, whichever they are: the formats compressed already
+// have none, every other file both, each the file's own bytes. nginx sends the one the browser
+// takes (brotli before gzip), or the file.
+test("each text file goes out as the build's .br or .gz of it, as the browser takes them", async () => {
+  const names = fs.readdirSync(site);
+  const files = names.filter((name) => !/\.(gz|br)$/.test(name));
+  assert.deepStrictEqual(names.filter((name) => /\.(gz|br)$/.test(name) && !files.includes(name.slice(0, -3))), [],
+    "no copy of a file that is gone");
+  const worker = fs.readFileSync(path.join(site, "service-worker.js"), "utf8");
+  const kept = Array.from(worker.matchAll(/\["([^"]+)", "[0-9a-f]{64}"\]/g), (m) => m[1]).sort();
+  assert.deepStrictEqual(kept, files.filter((name) => name !== "service-worker.js").sort(),
+    "the service worker keeps the files, not their copies");
+  let compressed = 0;
+  for (const file of files) {
+    const plain = fs.readFileSync(path.join(site, file));
+    const copies = { gzip: path.join(site, file + ".gz"), br: path.join(site, file + ".br") };
+    if (/\.(woff2|png)$/.test(file)) {
+      assert.ok(!fs.existsSync(copies.gzip) && !fs.existsSync(copies.br), `${file}: compressed already, no copies`);
+      continue;
+    }
+    const gz = fs.readFileSync(copies.gzip);
+    const br = fs.readFileSync(copies.br);
+    assert.ok(zlib.gunzipSync(gz).equals(plain) && zlib.brotliDecompressSync(br).equals(plain), `${file}: its copies are of it`);
+    ++compressed;
+    const asked = [["br", brotli ? ["br", br] : [undefined, plain]], ["gzip", ["gzip", gz]],
+      ["gzip, deflate, br, zstd", brotli ? ["br", br] : ["gzip", gz]], [undefined, [undefined, plain]]];
+    for (const [accepted, [encoding, bytes]] of asked) {
+      const { status, headers, body } = await get(nginx.address + file, accepted ? { "Accept-Encoding": accepted } : {});
+      const what = `${file} to Accept-Encoding ${accepted}`;
+      assert.strictEqual(status, 200, what);
+      assert.strictEqual(headers["content-encoding"], encoding, what);
+      assert.ok(body.equals(bytes), `${what}: ${encoding ? `the ${file}.${encoding === "br" ? "br" : "gz"} file` : "the file"}`);
+      if (encoding) assert.match(headers.vary || "", /Accept-Encoding/, `${what}: Vary`);
+    }
+  }
+  assert.ok(compressed >= 5, `the site's text files: ${compressed}`);
 });
 
 // The page's screen settled at the program's wait number count (or its end).
