@@ -10,7 +10,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { chromium } = require(path.join(__dirname, "../../node_modules/playwright-core"));
-const { startWithColour, scripts, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
+const { startWithColour, scripts, inputCases, inputCaseKeys, inputCaseRow, inputCaseInPage, tokens, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
   assertSameScreen, serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets } = require("./common.cjs");
 
 const site = process.env.HR_SITE;
@@ -376,6 +376,46 @@ test("text typed as text reaches the program once, in each kind of entry, and pa
   await waitForRow(page, 6, "ENTER REALTOR'S NAME ? Müller");
   await page.waitForFunction((n) => window.hearthreckoner.state.tones === n + 1, tones);
   await page.context().close();
+});
+
+test("input as each kind of keyboard sends it reaches the program once, as the edits it means", async () => {
+  const page = await openPage();
+  await playAndCompare(page, "to the entry", inputCaseKeys);
+  for (const { name, steps, entry } of inputCases) {
+    const cannot = await page.evaluate(inputCaseInPage, steps);
+    if (cannot) {
+      console.log(`# ${name}: skipped, this engine cannot send ${cannot}`);
+      continue;
+    }
+    const expected = inputCaseRow(entry).padEnd(80);
+    await page.waitForFunction((row) => document.querySelectorAll("#rows > .row")[3].textContent === row, expected,
+      { timeout: 5000 }).catch(() => {});
+    assert.strictEqual(await page.evaluate(() => document.querySelectorAll("#rows > .row")[3].textContent), expected, name);
+    assert.strictEqual(await page.evaluate(() => document.getElementById("keyboard").value.length <= 8), true,
+      `${name}: the input element keeps old text`);
+    // Esc clears the entry for the next case.
+    await page.keyboard.press("Escape");
+    await waitForRow(page, 4, "INPUT SELLING PRICE ?");
+  }
+  assert.deepStrictEqual(page.problems, []);
+  await page.context().close();
+});
+
+test("keys typed before the program has started are kept and given to it in order", async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 600 } });
+  const page = await context.newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route("**/hearthreckoner.wasm", async (route) => { await held; await route.continue(); });
+  await page.goto(address);
+  await page.waitForFunction(() => document.querySelector("#screen.sized"));
+  const script = "{Enter}yn{F1}12";
+  for (const key of tokens(script)) await press(page, key);
+  release();
+  await settled(page, 1);
+  const native = nativeRun(script);
+  assertSameScreen(await pageScreen(page), native.waits[tokens(script).length], "after the keys typed early");
+  await context.close();
 });
 
 // The same column as the terminal's test (e2e/long_paste.sh): 100,000 figures, whole numbers

@@ -110,6 +110,69 @@ async function playScript(steps, name, script) {
   return native;
 }
 
+// Input as browsers send it, event by event, and what the program must receive: each case is
+// run in the page at the commission's first entry, whose row then holds what was received.
+// A step: ["key", KEY] a key press (typed into the input element where the page leaves it
+// there); [INPUT TYPE, DATA, VALUE] an input event after which the element holds VALUE (a
+// beforeinput first, which may refuse it); ["compositionstart"], ["compositionend"]; ["paste", TEXT].
+const inputCases = [
+  { name: "key presses", steps: [["key", "J"], ["key", "o"], ["key", "n"]], entry: "Jon" },
+  { name: "insertText with no key press (an on-screen keyboard, dictation)", steps: [["insertText", "Jon", "Jon"]],
+    entry: "Jon" },
+  { name: "a composition", steps: [["compositionstart"], ["insertCompositionText", "J", "J"],
+    ["insertCompositionText", "Jo", "Jo"], ["insertCompositionText", "Jon", "Jon"], ["compositionend"]], entry: "Jon" },
+  { name: "a word the keyboard replaces", steps: [["insertText", "Jon", "Jon"],
+    ["insertReplacementText", "John", "John"]], entry: "John" },
+  { name: "a correction inside the word", steps: [["insertText", "Jhon", "Jhon"],
+    ["insertReplacementText", "John", "John"]], entry: "John" },
+  { name: "a recomposition of the word typed", steps: [["insertText", "Jon", "Jon"], ["compositionstart"],
+    ["insertCompositionText", "John", "John"], ["compositionend"]], entry: "John" },
+  { name: "a correction after the space", steps: [["insertText", "teh", "teh"], ["insertText", " ", "teh "],
+    ["insertReplacementText", "the", "the "]], entry: "the " },
+  { name: "deleteContentBackward", steps: [["insertText", "Jon", "Jon"], ["deleteContentBackward", null, "Jo"]],
+    entry: "Jo" },
+  { name: "deleteContentBackward with nothing in the element", steps: [["key", "J"], ["key", "o"],
+    ["deleteContentBackward", null, ""]], entry: "J" },
+  { name: "keys and text by turns", steps: [["key", "J"], ["insertText", "o", "o"], ["key", "n"],
+    ["insertText", "s", "s"]], entry: "Jons" },
+  { name: "a paste", steps: [["paste", "Jon Doe"]], entry: "Jon Doe" },
+];
+const inputCaseKeys = startWithColour + "{F1}";
+const inputCaseRow = (entry) => `INPUT SELLING PRICE ? ${entry}`;
+
+// Run in the page: a case's steps as events on the page's input element. Gives what this engine
+// cannot make of them (a paste made by a script carries no text in some engines), or null.
+function inputCaseInPage(steps) {
+  const field = document.getElementById("keyboard");
+  field.focus();
+  const send = (kind, inputType, data) => {
+    const event = new InputEvent(kind, { inputType, data, bubbles: true, cancelable: kind === "beforeinput",
+      isComposing: inputType === "insertCompositionText" });
+    return field.dispatchEvent(event);
+  };
+  for (const [kind, data, value] of steps) {
+    if (kind === "key") {
+      const down = new KeyboardEvent("keydown", { key: data, bubbles: true, cancelable: true });
+      if (field.dispatchEvent(down)) {
+        field.value += data;
+        send("input", "insertText", data);
+      }
+    } else if (kind === "compositionstart" || kind === "compositionend") {
+      field.dispatchEvent(new CompositionEvent(kind, { data: "", bubbles: true }));
+    } else if (kind === "paste") {
+      const clipboardData = new DataTransfer();
+      clipboardData.setData("text/plain", data);
+      const paste = new ClipboardEvent("paste", { clipboardData, bubbles: true, cancelable: true });
+      if (!paste.clipboardData || paste.clipboardData.getData("text/plain") !== data) return "a paste made by a script";
+      field.dispatchEvent(paste);
+    } else if (send("beforeinput", kind, data)) {
+      field.value = value;
+      send("input", kind, data);
+    }
+  }
+  return null;
+}
+
 // The site on a port of its own; address is its root.
 const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
   ".woff2": "font/woff2", ".svg": "image/svg+xml", ".ttf": "font/ttf", ".png": "image/png",
@@ -117,13 +180,13 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/cs
 // The site on localhost as a plain static server sends it; each request's file is noted in
 // server.requests.
 // The site may be a call that names the folder at each request; before(name) is told of each
-// request before its folder is taken.
+// request before its folder is taken, and the answer waits for what it gives back.
 async function serveSite(site, { before } = {}) {
   const requests = [];
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/$/, "/index.html");
     requests.push(name);
-    if (before) before(name);
+    if (before) await before(name);
     const root = typeof site === "function" ? site() : site;
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root) || !fs.existsSync(file)) {
@@ -199,6 +262,6 @@ function assertSheets(file, sheets, where) {
   sheets.forEach((sheet, i) => assert.deepStrictEqual(pdfSheet(file, i + 1).lines, sheet, `${where}: sheet ${i + 1}`));
 }
 
-module.exports = { startWithColour, scripts, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
+module.exports = { startWithColour, scripts, inputCases, inputCaseKeys, inputCaseRow, inputCaseInPage, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
   assertSameScreen,
   serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets };

@@ -11,7 +11,7 @@ const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("node:fs");
 const path = require("node:path");
-const { startWithColour, scripts, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits, assertSameScreen,
+const { startWithColour, scripts, inputCases, inputCaseKeys, inputCaseRow, inputCaseInPage, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits, assertSameScreen,
   serveSite, nativeForms, printedAt, keysToPrintView, pdfSheet, assertSheets } = require("./common.cjs");
 const { engineProgram, launch } = require("./engines.cjs");
 
@@ -130,6 +130,44 @@ test("text that comes as an input event with no key press reaches the program on
     await page.close();
   });
 
+test("input as each kind of keyboard sends it reaches the program once, as the edits it means", async () => {
+  const page = await openPage();
+  await playAndCompare(page, "to the entry", inputCaseKeys);
+  const entryRow = () => document.querySelectorAll("#rows > .row")[3].textContent;
+  for (const { name, steps, entry } of inputCases) {
+    const cannot = await page.evaluate(inputCaseInPage, steps);
+    if (cannot) {
+      console.log(`# ${name}: skipped, this engine cannot send ${cannot}`);
+      continue;
+    }
+    const expected = inputCaseRow(entry).padEnd(80);
+    await page.waitFor((row) => document.querySelectorAll("#rows > .row")[3].textContent === row, expected, 5000)
+      .catch(() => {});
+    assert.strictEqual(await page.evaluate(entryRow), expected, name);
+    await page.press("Escape");
+    assert.ok(await page.waitFor(() => document.querySelectorAll("#rows > .row")[3].textContent.trimEnd() ===
+      "INPUT SELLING PRICE ?"), `${name}: Esc cleared the entry`);
+  }
+  await page.close();
+});
+
+test("keys typed before the program has started are kept and given to it in order", async () => {
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const own = await serveSite(site, { before: (name) => (name === "/hearthreckoner.wasm" ? held : null) });
+  const page = await engine.newPage({ width: 1024, height: 600 });
+  await page.goto(own.address);
+  assert.ok(await page.waitFor(() => document.querySelector("#screen.sized") !== null), "the first screen shown");
+  const script = "{Enter}yn{F1}12";
+  for (const key of tokens(script)) await press(page, key);
+  release();
+  await settled(page, 1);
+  const native = nativeRun(script);
+  assertSameScreen(await pageScreen(page), native.waits[tokens(script).length], "after the keys typed early");
+  await page.close();
+  stopServing(own.server);
+});
+
 function typeKeys(page, keys) {
   return keys.split(/(\r)/).filter(Boolean).reduce((done, part) =>
     done.then(() => (part === "\r" ? page.press("Enter") : page.type(part))), Promise.resolve());
@@ -212,8 +250,9 @@ async function offlineVisit(own) {
   await page.evaluate(() => { window.firstLoad = true; });
   // Everything kept, and the page in the worker's hands, before the network goes; a reload
   // cuts the wait short with an error.
-  const keptAll = await page.waitFor(async () => navigator.serviceWorker.controller !== null &&
-    (await caches.keys()).length === 1 && (await (await caches.open((await caches.keys())[0])).keys()).length > 10)
+  const files = fs.readdirSync(site).filter((file) => file !== "service-worker.js" && !/\.(gz|br)$/.test(file)).length;
+  const keptAll = await page.waitFor(async (count) => navigator.serviceWorker.controller !== null &&
+    (await caches.keys()).length === 1 && (await (await caches.open((await caches.keys())[0])).keys()).length === count, files)
     .catch((e) => e.message);
   // A first visit has no build to replace: its page goes on as it is.
   assert.strictEqual(await page.evaluate(() => window.firstLoad === true), true, `the first visit reloaded: ${keptAll}`);

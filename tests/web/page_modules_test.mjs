@@ -53,19 +53,18 @@ test("a long paste comes out whole in parts, its breaks counted", () => {
 
 test("an input element's change is the edits it means", () => {
   const cases = [
-    ["", "J", { left: 0, deletions: 0, text: "J", right: 0 }],
-    ["Jon", "John", { left: 1, deletions: 0, text: "h", right: 1 }],
-    // A keyboard that replaces the word it typed.
-    ["Jonn", "John", { left: 1, deletions: 1, text: "h", right: 1 }],
-    ["teh", "the ", { left: 0, deletions: 2, text: "he ", right: 0 }],
-    ["abc", "", { left: 0, deletions: 3, text: "", right: 0 }],
-    ["Mü", "Müller", { left: 0, deletions: 0, text: "ller", right: 0 }],
-    ["a𝄞", "a", { left: 0, deletions: 1, text: "", right: 0 }],
-    ["same", "same", { left: 0, deletions: 0, text: "", right: 0 }],
+    ["", "J", { deletions: 0, text: "J" }],
+    ["Jon", "John", { deletions: 1, text: "hn" }],
+    // A keyboard that corrects a word it typed: the end after the change typed again.
+    ["Jhon", "John", { deletions: 3, text: "ohn" }],
+    ["teh ", "the ", { deletions: 3, text: "he " }],
+    ["abc", "", { deletions: 3, text: "" }],
+    ["Mü", "Müller", { deletions: 0, text: "ller" }],
+    ["a𝄞", "a", { deletions: 1, text: "" }],
+    ["same", "same", { deletions: 0, text: "" }],
   ];
   for (const [before, after, edits] of cases) assert.deepEqual(editsBetween(before, after), edits, `${before} → ${after}`);
-  assert.deepEqual(editSteps(editsBetween("Jonn", "John")),
-    [{ key: "ArrowLeft" }, { key: "Backspace" }, { text: "h" }, { key: "ArrowRight" }]);
+  assert.deepEqual(editSteps(editsBetween("Jonn", "John")), [{ key: "Backspace" }, { key: "Backspace" }, { text: "hn" }]);
 });
 
 test("a key's name and the text a key types", () => {

@@ -11,7 +11,7 @@ import { keyName, modifierOnly, typedText } from "./key-names.js";
 
 // field: the input element. active(): the program takes keys now. ownTarget(target): a control of
 // the page's own has the focus (its keys are its own). isKey(name): the program reads this key.
-// deliver(input): {name} for a key, {text} for text. selection(): the text selected on the screen.
+// deliver(input): {name} for a key (and the text it types, if any), {text} for text. selection(): the text selected on the screen.
 export function attachInput({ field, active, ownTarget, isKey, deliver, selection }) {
   let held = "";  // the field's text as last delivered
   let composing = false;
@@ -51,13 +51,15 @@ export function attachInput({ field, active, ownTarget, isKey, deliver, selectio
     const name = keyName(event);
     // The field's own deletion, where it holds the text it deletes.
     if ((name === "Backspace" || name === "Delete") && held !== "" && document.activeElement === field) return;
+    const text = typedText(event);
     if (isKey(name)) {
       event.preventDefault();
       focus();
-      key(name);
+      clear();
+      // Before the program has said which keys it reads, the text the key types goes with it.
+      deliver({ name, text });
       return;
     }
-    const text = typedText(event);
     if (text !== null) {
       event.preventDefault();
       focus();

@@ -66,14 +66,15 @@ function take(input) {
     early.push(input);
     return;
   }
-  if (input.name !== undefined) {
-    const key = keys.get(input.name);
-    if (!key) return;
+  const key = input.name !== undefined && keys.get(input.name);
+  if (key) {
     queue.pushKey(key.event, key.isBreak);
     announcer.noteTyped(typingKeys.has(input.name));
-  } else {
+  } else if (input.text) {
     queue.pushText(input.text);
     announcer.noteTyped(true);
+  } else {
+    return;
   }
   state.typedInRun = true;
   state.typedInTab = true;
