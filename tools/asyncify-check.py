@@ -430,6 +430,14 @@ class Module:
                     self.names[index] = r.name()
             r.pos = end
 
+    def string_at(self, address):
+        """The NUL-terminated text at an address of a data segment, or None."""
+        for start, chunk in self.data_segments:
+            if start <= address < start + len(chunk):
+                end = chunk.find(b"\0", address - start)
+                return chunk[address - start:end].decode("latin-1") if end >= 0 else None
+        return None
+
     def words(self):
         """Every aligned 32-bit word of the data segments, by address."""
         words = {}
@@ -513,14 +521,15 @@ def call_graph(module, import_names, wait_patterns, js_path, name_of):
     taken = {table[c] for c in module.code_constants if c in table}
     in_memory = {table[w] for w in words.values() if w in table}
     places = module.code_constants | set(words.values())
-    # A vtable's address point: the offset to the whole object (0 or less) and the class's
-    # type_info before it (an object whose vtable and name are in memory; none without RTTI),
-    # its functions after it.
+    # A vtable's address point: before it the offset to the whole object (0 or less; memory
+    # the segments leave out is zero) and the class's type_info (which points to its
+    # mangled name) or none without RTTI, after it its functions.
     def type_info(address):
-        return address == 0 or words.get(address) in words and words.get(address + 4) in words or False
+        name = module.string_at(words.get(address + 4, 0))
+        return address == 0 or bool(name) and re.fullmatch(r"[\w$.]+", name) is not None
 
-    vtables = [a for a in places if a - 8 in words and (words[a - 8] == 0 or words[a - 8] >= 0xFFFF0000)
-               and type_info(words.get(a - 4, 1))]
+    vtables = [a for a in places if (words.get(a - 8, 0) == 0 or words[a - 8] >= 0xFFFF0000)
+               and type_info(words.get(a - 4, 0))]
     slots = {}
     for a in vtables:
         offset = 0
@@ -605,7 +614,7 @@ def check_wasm(wasm_path, symbols_path, js_path, removed_patterns=(), extra_wait
         if not cut:
             unused.append(entry)
     if unused:
-        raise CheckError("these calls through a pointer, said never to happen, are no calls the check sees "
+        raise CheckError("these calls through a pointer, said never to happen, are none the check sees "
                          "(renamed or gone?): " + ", ".join(repr(e) for e in unused))
 
     # Backwards from the waits: for each function that reaches one, the next step of its
@@ -687,12 +696,13 @@ def link(command, list_in, not_through):
     where = f" ({list_in})" if list_in else ""
     stale = LIST_WARNING.findall(run.stderr)
     if stale:
-        return fail("asyncify-check: Asyncify's lists name functions the program does not have (renamed or gone?)" +
-                    where + ":\n" + "\n".join(f"  {pattern!r} in the {which}: {what}" for which, what, pattern in stale))
+        return fail("\n".join(f"asyncify-check: the pattern {pattern!r} of Asyncify's {which}{where} matches no "
+                              f"function of the program (renamed or gone?); binaryen: {what}"
+                              for which, what, pattern in stale))
     try:
         faults = check_wasm(base + ".wasm", js + ".symbols", js, option_values(command, "ASYNCIFY_REMOVE"),
                             option_values(command, "ASYNCIFY_IMPORTS"), not_through)
-    except CheckError as e:
+    except (CheckError, OSError) as e:
         return fail(f"asyncify-check: {e}{where}")
     return fail(describe(faults, list_in)) if faults else 0
 
@@ -711,7 +721,7 @@ def main(argv):
         removed = [argv[i + 1] for i, a in enumerate(argv[:-1]) if a == "--remove"]
         try:
             faults = check_wasm(argv[1], argv[2], argv[3], removed, (), not_through)
-        except CheckError as e:
+        except (CheckError, OSError) as e:
             print(f"asyncify-check: {e}", file=sys.stderr)
             return 1
         if faults:
