@@ -465,7 +465,7 @@ def read_import_names(js_path):
     functions they are, which are named after the import."""
     with open(js_path, encoding="utf-8") as f:
         text = f.read()
-    table = re.search(r"asmLibraryArg\s*=\s*\{([^}]*)\}", text)
+    table = re.search(r"\b(?:asmLibraryArg|wasmImports)\s*=\s*\{([^}]*)\}", text)
     if not table:
         raise CheckError(f"{js_path} has no table of the wasm's imports (asmLibraryArg)")
     return {key: value for key, value in
