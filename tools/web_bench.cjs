@@ -31,8 +31,8 @@ const TITLE = "HEARTHRECKONER";
 const ANSWER = "DoyouhaveaColorMonitor(Y/N)?";
 const PRINTER_QUESTION = "DoyouhaveaPrinter(Y/N)?";
 const MAIN_MENU = "UTILITIESANDENDPROGRAM";
-// A key pressed before the page can take it is lost: Enter is pressed again this often until
-// the answer shows, and the presses are counted.
+// A key pressed before the page can take it is lost, and pressed again (a frame later); one
+// taken but not answered in this long is pressed again too.
 const ENTER_AGAIN_MS = 500;
 // The pages' wasm, as it is today: the goal is a wasm no larger.
 const WASM_NOW = 183422;
@@ -332,8 +332,12 @@ async function load(browser, server, url, { cpu = 1, network = null, context = n
         clearTimeout(again);
         clearTimeout(timer);
         resolve();
-      } else if (what === "title" || (what === "Enter" && !taken)) {
+      } else if (what === "title") {
         press();
+      } else if (what === "Enter" && !taken) {
+        // Again a frame later: a page that takes its keys without cancelling them gets a few.
+        clearTimeout(again);
+        again = setTimeout(press, 16);
       }
     });
   });
@@ -488,7 +492,7 @@ body { margin: 0; background: #000; }
           if (name === "page" && way === "localhost" && round === 0) {
             memoryAtAnswer = await memory(cold.page);
             const wasm = cold.responses.find((r) => r.name.endsWith(".wasm"));
-            wasmSent = wasm && { bytes: wasm.bytes, coding: wasm.coding || "none" };
+            wasmSent = wasm && { name: wasm.name, bytes: wasm.bytes, coding: wasm.coding || "none" };
           }
           problems.push(...cold.page.problems);
           const context = cold.page.context();
@@ -539,7 +543,8 @@ body { margin: 0; background: #000; }
     if (worker) row("  of it the service worker's, localhost", kB(worker));
     row("  all a cold visit loaded, localhost", kB(median(loads.localhost.page.map((l) => sent(l)))),
       kB(median(loads.localhost.floor.map((l) => sent(l)))));
-    const wasm = fs.statSync(path.join(site, "hearthreckoner.wasm")).size;
+    const wasmFile = path.join(site, wasmSent ? wasmSent.name : "hearthreckoner.wasm");
+    const wasm = fs.existsSync(wasmFile) ? fs.statSync(wasmFile).size : undefined;
     row("the wasm", kB(wasm), "", "", `goal: no larger than today's ${kB(WASM_NOW)}`);
     if (wasmSent) row(`  as sent (${wasmSent.coding})`, kB(wasmSent.bytes));
     // Where the time goes: when the document and each file the page asked for had come.
