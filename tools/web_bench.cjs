@@ -70,11 +70,13 @@ function serve(generated) {
     const type = types[path.extname(file)] || "application/octet-stream";
     for (const [coding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
       if (accepts(request, coding) && fs.existsSync(file + suffix)) {
-        return { file: file + suffix, type, modified: stat.mtime, coding, key: `${file + suffix} ${fs.statSync(file + suffix).mtimeMs}` };
+        const sibling = file + suffix;
+        return { file: sibling, type, modified: stat.mtime, coding, key: `${sibling} ${fs.statSync(sibling).mtimeMs}` };
       }
     }
     if (compressible(file) && accepts(request, "gzip")) {
-      return { file, type, modified: stat.mtime, coding: "gzip", made: true, key: `${file} gzip ${stat.mtimeMs} ${stat.size}` };
+      return { file, type, modified: stat.mtime, coding: "gzip", made: true,
+        key: `${file} gzip ${stat.mtimeMs} ${stat.size}` };
     }
     return { file, type, modified: stat.mtime, coding: null, key: `${file} ${stat.mtimeMs} ${stat.size}` };
   }
@@ -246,9 +248,10 @@ function probe({ TITLE, ANSWER }) {
     if (!digit) return;
     bench.lastDigit = digit;
     const before = count(digit);
-    bench.keyDone = new Promise((resolve) => watch(() => (event.key === "Backspace" ? count(digit) < before : count(digit) > before),
+    const back = event.key === "Backspace";
+    bench.keyDone = new Promise((resolve) => watch(() => (back ? count(digit) < before : count(digit) > before),
       (now, seen) => {
-        if (event.key !== "Backspace") bench.keys.push({ took: now - start, frames: seen - frame });
+        if (!back) bench.keys.push({ took: now - start, frames: seen - frame });
         resolve();
       }));
   }, true);
@@ -405,7 +408,8 @@ async function typeDigits(browser, server, url, count) {
   await shown(MAIN_MENU);
   await page.waitForTimeout(500);
   await session.send("Performance.enable");
-  const taskTime = async () => (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const taskTime = async () =>
+    (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
   await page.evaluate(() => { window.hrBench.typing = true; });
   const before = await taskTime();
   for (let i = 0; i < count; ++i) {
@@ -515,8 +519,8 @@ body { margin: 0; background: #000; }
       console.log(`${label.padEnd(42)}${a.padStart(11)}${b.padStart(11)}${c.padStart(8)}  ${goal}`.trimEnd());
     const at = (way, name, mark) => median(loads[way][name].map((l) => l.marks[mark]));
     const goals = { localhost: 2, "CPU 4x": 2.5, "slow network, cold": 2 };
-    console.log(`${rounds} rounds in headless Chromium, each load in a fresh context (the warm one: its second visit); ` +
-      "medians; kB are 1,000 bytes");
+    console.log(`${rounds} rounds in headless Chromium, each load in a fresh context (the warm one: its ` +
+      "second visit); medians; kB are 1,000 bytes");
     row("", "page", "floor", "ratio");
     for (const way of Object.keys(loads)) {
       const page = at(way, "page", "first key answered");
@@ -527,7 +531,10 @@ body { margin: 0; background: #000; }
       row("  Enter pressed", ms(at(way, "page", "Enter pressed")));
       const untaken = loads[way].page.map((l) => l.marks.untaken);
       const lost = untaken.filter((n) => n > 0).length;
-      if (lost) row("  Enters let go by (the page not ready)", `${median(untaken)}`, "", "", `in ${lost} of ${untaken.length} loads`);
+      if (lost) {
+        row("  Enters let go by (the page not ready)", `${median(untaken)}`, "", "",
+          `in ${lost} of ${untaken.length} loads`);
+      }
     }
     // The bytes of the responses that had come before the answer (the floor: its title).
     const before = (l, upTo) => l.responses.filter((r) => upTo === undefined || r.at <= upTo);
@@ -539,7 +546,8 @@ body { margin: 0; background: #000; }
       row(`loaded before the answer, ${way.replace("slow network", "slow")}`, kB(page), kB(floorBytes), "",
         `${way === "localhost" ? "goal: at most 110 kB; " : ""}${count("page")} and ${count("floor")} responses`);
     }
-    const worker = median(loads.localhost.page.map((l) => before(l, l.end).filter((r) => r.worker).reduce((s, r) => s + r.bytes, 0)));
+    const worker = median(loads.localhost.page.map((l) =>
+      before(l, l.end).filter((r) => r.worker).reduce((sum, r) => sum + r.bytes, 0)));
     if (worker) row("  of it the service worker's, localhost", kB(worker));
     row("  all a cold visit loaded, localhost", kB(median(loads.localhost.page.map((l) => sent(l)))),
       kB(median(loads.localhost.floor.map((l) => sent(l)))));
@@ -555,8 +563,11 @@ body { margin: 0; background: #000; }
         files.get(file).push(end);
       }
     }
-    row("localhost: the document in", ms(at("localhost", "page", "document")), ms(at("localhost", "floor", "document")));
-    for (const [file, ends] of [...files].sort((x, y) => median(x[1]) - median(y[1]))) row(`  ${file}`, ms(median(ends)));
+    row("localhost: the document in", ms(at("localhost", "page", "document")),
+      ms(at("localhost", "floor", "document")));
+    for (const [file, ends] of [...files].sort((x, y) => median(x[1]) - median(y[1]))) {
+      row(`  ${file}`, ms(median(ends)));
+    }
     const took = typed.keys.map((k) => k.took);
     const nextFrame = typed.keys.filter((k) => k.frames <= 1).length;
     row("a typed digit, keydown to its frame, p50", ms(median(took)));
