@@ -45,10 +45,6 @@ const char* kindName(KeyEvent::Kind kind) {
     return "character";
 }
 
-std::string eventObject(const KeyEvent& key) {
-    return std::string("{\"kind\":\"") + kindName(key.kind) + "\",\"code\":" + std::to_string(key.code) + "}";
-}
-
 }  // namespace
 
 std::vector<NamedKey> browserKeys() {
@@ -89,25 +85,29 @@ std::vector<NamedKey> browserKeys() {
 }
 
 std::string keyboardDescription() {
-    std::string keys;
-    for (const NamedKey& key : browserKeys()) {
-        keys += (keys.empty() ? "" : ",") + std::string("{\"name\":") + jsonString(key.name) +
-                ",\"event\":" + eventObject(key.key) + ",\"isBreak\":" + (isBreak(key.key) ? "true" : "false") + "}";
+    // Appended piece by piece: the program builds it as it starts, before its first screen.
+    std::string json = "{\"screen\":{\"rows\":" + std::to_string(screenRows) +
+                       ",\"columns\":" + std::to_string(screenColumns) + "},\"keys\":[";
+    const std::vector<NamedKey> keys = browserKeys();
+    json.reserve(keys.size() * 80);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const KeyEvent& key = keys[i].key;
+        json.append(i == 0 ? "{\"name\":" : ",{\"name\":").append(jsonString(keys[i].name));
+        json.append(",\"event\":{\"kind\":\"").append(kindName(key.kind)).append("\",\"code\":");
+        json.append(std::to_string(key.code)).append("},\"isBreak\":").append(isBreak(key) ? "true}" : "false}");
     }
+    json.append("],\"touchKeys\":{");
+    for (int number = 1; number <= 10; ++number) {
+        const std::string name = "\"F" + std::to_string(number) + "\"";
+        json.append(number == 1 ? "" : ",").append(name).append(":").append(name);
+    }
+    json.append(",\"Enter\":\"Enter\",\"Esc\":\"Escape\",\"Break\":\"Pause\"},\"breakCharacters\":");
     std::string breakCharacters;
     for (char32_t c = 0; c < 0x20; ++c) {
         const auto key = detail::keyFromCharacter(c);
         if (key && isBreak(*key)) breakCharacters += static_cast<char>(c);
     }
-    std::string touch;
-    for (int number = 1; number <= 10; ++number) {
-        const std::string name = "F" + std::to_string(number);
-        touch += (touch.empty() ? "" : ",") + jsonString(name) + ":" + jsonString(name);
-    }
-    touch += ",\"Enter\":\"Enter\",\"Esc\":\"Escape\",\"Break\":\"Pause\"";
-    return "{\"screen\":{\"rows\":" + std::to_string(screenRows) + ",\"columns\":" + std::to_string(screenColumns) +
-           "},\"keys\":[" + keys + "],\"touchKeys\":{" + touch + "},\"breakCharacters\":" +
-           jsonString(breakCharacters) + "}";
+    return json.append(jsonString(breakCharacters)).append("}");
 }
 
 }  // namespace hr::page

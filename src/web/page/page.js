@@ -119,10 +119,20 @@ window.addEventListener("click", (event) => {
   input.focus();
 });
 
+// The site is kept for use offline once the program waits for the user: its fetches never stand
+// in the way of the program's start.
+let keptOffline = false;
+function programWaits() {
+  if (keptOffline) return;
+  keptOffline = true;
+  keepOffline(state);
+}
+
 // Forms printed since the program last waited, each shown in the print view before it waits
 // again: printing itself never waits for the user.
 const printedForms = [];
 async function showPrintedForms() {
+  programWaits();
   const focusAfter = () => (state.running ? input.focus() : restartButton.focus());
   while (printedForms.length > 0) {
     const form = printedForms.shift();
@@ -251,7 +261,6 @@ window.addEventListener("resize", fit);
 document.fonts.ready.then(fit);
 input.focus();
 printTheScreen({ rows: () => view.rows(), printing: () => printView.shown });
-keepOffline(state);
 
 createProgram({
   hrPage,
