@@ -898,7 +898,7 @@ test("the first screen shows before the program has started, and the program tak
       return { html: row.innerHTML, seen: row.dataset.seen, top: row.getBoundingClientRect().top };
     });
     return { rows, box: { x: box.x, y: box.y, width: box.width, height: box.height },
-      cursor: document.getElementById("screen").getAttribute("style").match(/--cursor-row:\s*\d+;\s*--cursor-column:\s*\d+/)[0].replace(/\s/g, "") };
+      cursor: document.getElementById("cursor").outerHTML.match(/^<div[^>]*>/)[0] };
   });
   const first = await look();
   const firstCells = await pageScreen(page);

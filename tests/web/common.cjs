@@ -64,8 +64,8 @@ function screenInPage() {
     rows.push(text);
     cells.push(cellsOfRow);
   }
-  const screen = document.getElementById("screen");
-  const cursor = [Number(screen.style.getPropertyValue("--cursor-row")), Number(screen.style.getPropertyValue("--cursor-column"))];
+  const place = document.getElementById("cursor").style;
+  const cursor = [Number(place.getPropertyValue("--cursor-row")), Number(place.getPropertyValue("--cursor-column"))];
   return { rows, cells, cursor };
 }
 

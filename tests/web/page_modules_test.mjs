@@ -115,7 +115,7 @@ test("a row is drawn as spans of its runs; the first screen as every row and the
   assert.equal(screenHtml({ rows: [second, row] }).split("\n").length, 2);
   assert.match(screenHtml({ rows: [second, row] }), /^<div class="row"><span class="f14 b1">A&lt;/);
   assert.equal(cursorAttributes({ row: 3, column: 9, visible: false, shape: "block" }),
-    'style="--cursor-row:3;--cursor-column:9" data-cursor="hidden"');
+    'style="--cursor-row:3;--cursor-column:9" data-shape="hidden"');
 });
 
 test("the sheets as the program gives them, read for the view and the PDF", () => {

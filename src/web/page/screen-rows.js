@@ -28,8 +28,8 @@ export function screenHtml(update) {
   return rows.map((row) => `<div class="row">${rowHtml(row)}</div>`).join("\n");
 }
 
-// The screen element's attributes for the cursor of a show call: where it stands, its shape.
+// The cursor element's attributes for the cursor of a show call: where it stands, its shape.
 export function cursorAttributes(cursor) {
   const shape = cursor.visible ? cursor.shape : "hidden";
-  return `style="--cursor-row:${cursor.row};--cursor-column:${cursor.column}" data-cursor="${shape}"`;
+  return `style="--cursor-row:${cursor.row};--cursor-column:${cursor.column}" data-shape="${shape}"`;
 }

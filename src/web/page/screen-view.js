@@ -14,8 +14,10 @@ export class ScreenView {
     // What each row holds as drawn, and its text as the program last showed it.
     this.drawn = this.rowElements.map((row) => row.innerHTML);
     this.text = this.rowElements.map((row) => row.textContent);
-    const style = this.screen.style;
-    const shape = this.screen.dataset.cursor;
+    // The cursor's place and shape are its own element's, so that moving it restyles nothing else.
+    this.cursorElement = document.getElementById("cursor");
+    const style = this.cursorElement.style;
+    const shape = this.cursorElement.dataset.shape;
     this.cursor = { row: Number(style.getPropertyValue("--cursor-row")), column: Number(style.getPropertyValue("--cursor-column")),
       visible: shape !== "hidden", shape: shape === "block" ? "block" : "underline" };
     this.borderColour = Number(this.border.dataset.colour || 0);
@@ -45,11 +47,14 @@ export class ScreenView {
       this.drawn[number - 1] = html;
     }
     this.pendingRows.clear();
-    const { screen, cursor } = this;
-    screen.style.setProperty("--cursor-row", cursor.row);
-    screen.style.setProperty("--cursor-column", cursor.column);
+    const { cursorElement, cursor } = this;
+    const style = cursorElement.style;
+    if (style.getPropertyValue("--cursor-row") !== String(cursor.row)) style.setProperty("--cursor-row", cursor.row);
+    if (style.getPropertyValue("--cursor-column") !== String(cursor.column)) {
+      style.setProperty("--cursor-column", cursor.column);
+    }
     const shape = cursor.visible ? cursor.shape : "hidden";
-    if (screen.dataset.cursor !== shape) screen.dataset.cursor = shape;
+    if (cursorElement.dataset.shape !== shape) cursorElement.dataset.shape = shape;
     if (this.border.dataset.colour !== String(this.borderColour)) this.border.dataset.colour = this.borderColour;
     this.onPainted();
   }
