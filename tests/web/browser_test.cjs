@@ -10,7 +10,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { chromium } = require(path.join(__dirname, "../../node_modules/playwright-core"));
-const { startWithColour, scripts, inputCases, inputCaseKeys, inputCaseRow, inputCaseInPage, tokens, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
+const { startWithColour, scripts, inputCaseKeys, playInputCases, tokens, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
   assertSameScreen, serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets } = require("./common.cjs");
 
 const site = process.env.HR_SITE;
@@ -381,34 +381,28 @@ test("text typed as text reaches the program once, in each kind of entry, and pa
 test("input as each kind of keyboard sends it reaches the program once, as the edits it means", async () => {
   const page = await openPage();
   await playAndCompare(page, "to the entry", inputCaseKeys);
-  for (const { name, steps, entry } of inputCases) {
-    const cannot = await page.evaluate(inputCaseInPage, steps);
-    if (cannot) {
-      console.log(`# ${name}: skipped, this engine cannot send ${cannot}`);
-      continue;
-    }
-    const expected = inputCaseRow(entry).padEnd(80);
-    await page.waitForFunction((row) => document.querySelectorAll("#rows > .row")[3].textContent === row, expected,
-      { timeout: 5000 }).catch(() => {});
-    assert.strictEqual(await page.evaluate(() => document.querySelectorAll("#rows > .row")[3].textContent), expected, name);
-    assert.strictEqual(await page.evaluate(() => document.getElementById("keyboard").value.length <= 8), true,
-      `${name}: the input element keeps old text`);
-    // Esc clears the entry for the next case.
-    await page.keyboard.press("Escape");
-    await waitForRow(page, 4, "INPUT SELLING PRICE ?");
-  }
+  await playInputCases({ evaluate: (fn, arg) => page.evaluate(fn, arg),
+    waitFor: (fn, arg) => page.waitForFunction(fn, arg, { timeout: 5000 }).then(() => true, () => false),
+    press: (key) => page.keyboard.press(key) });
   assert.deepStrictEqual(page.problems, []);
   await page.context().close();
 });
 
-test("keys typed before the program has started are kept and given to it in order", async () => {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 600 } });
+// A fresh page whose program is held back until release() is called: the page's first screen
+// shows, at its size, and the program has not started.
+async function openHeld(options) {
+  const context = await browser.newContext(options);
   const page = await context.newPage();
   let release;
   const held = new Promise((resolve) => { release = resolve; });
   await page.route("**/hearthreckoner.wasm", async (route) => { await held; await route.continue(); });
   await page.goto(address);
   await page.waitForFunction(() => document.querySelector("#screen.sized"));
+  return { context, page, release };
+}
+
+test("keys typed before the program has started are kept and given to it in order", async () => {
+  const { context, page, release } = await openHeld({ viewport: { width: 1024, height: 600 } });
   const script = "{Enter}yn{F1}12";
   for (const key of tokens(script)) await press(page, key);
   release();
@@ -882,14 +876,8 @@ test("Ctrl+P on a screen is the browser's and prints the screen as it stands, on
 // --- A quick start on any static host. ---
 
 test("the first screen shows before the program has started, and the program takes over the very same rows", async () => {
-  const context = await browser.newContext({ viewport: { width: 1111, height: 677 }, deviceScaleFactor: 1.5 });
-  const page = await context.newPage();
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  await page.route("**/hearthreckoner.wasm", async (route) => { await held; await route.continue(); });
-  await page.goto(address);
   // The page is there, the program is not: the page's first screen is what shows, at its size.
-  await page.waitForFunction(() => document.querySelector("#screen.sized"));
+  const { context, page, release } = await openHeld({ viewport: { width: 1111, height: 677 }, deviceScaleFactor: 1.5 });
   const look = () => page.evaluate(() => {
     const box = document.getElementById("screen").getBoundingClientRect();
     const rows = Array.from(document.querySelectorAll("#rows > .row"), (row) => {

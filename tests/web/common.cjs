@@ -173,6 +173,28 @@ function inputCaseInPage(steps) {
   return null;
 }
 
+// Runs every input case at the entry the page stands at, Esc clearing it after each. The
+// engine's steps: evaluate(fn, arg), waitFor(fn, arg) (true once it holds), press(key).
+async function playInputCases(steps) {
+  const entryRow = (row) => document.querySelectorAll("#rows > .row")[3].textContent === row;
+  for (const { name, steps: events, entry } of inputCases) {
+    const cannot = await steps.evaluate(inputCaseInPage, events);
+    if (cannot) {
+      console.log(`# ${name}: skipped, this engine cannot send ${cannot}`);
+      continue;
+    }
+    const expected = inputCaseRow(entry).padEnd(80);
+    if (!(await steps.waitFor(entryRow, expected))) {
+      const shown = await steps.evaluate(() => document.querySelectorAll("#rows > .row")[3].textContent);
+      assert.strictEqual(shown, expected, name);
+    }
+    assert.ok(await steps.evaluate(() => document.getElementById("keyboard").value.length <= 8),
+      `${name}: the input element keeps old text`);
+    await steps.press("Escape");
+    assert.ok(await steps.waitFor(entryRow, inputCaseRow("").trimEnd().padEnd(80)), `${name}: Esc cleared the entry`);
+  }
+}
+
 // The site on a port of its own; address is its root.
 const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
   ".woff2": "font/woff2", ".svg": "image/svg+xml", ".ttf": "font/ttf", ".png": "image/png",
@@ -262,6 +284,6 @@ function assertSheets(file, sheets, where) {
   sheets.forEach((sheet, i) => assert.deepStrictEqual(pdfSheet(file, i + 1).lines, sheet, `${where}: sheet ${i + 1}`));
 }
 
-module.exports = { startWithColour, scripts, inputCases, inputCaseKeys, inputCaseRow, inputCaseInPage, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
+module.exports = { startWithColour, scripts, inputCases, inputCaseKeys, playInputCases, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
   assertSameScreen,
   serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets };

@@ -11,7 +11,7 @@ const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("node:fs");
 const path = require("node:path");
-const { startWithColour, scripts, inputCases, inputCaseKeys, inputCaseRow, inputCaseInPage, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits, assertSameScreen,
+const { startWithColour, scripts, inputCaseKeys, playInputCases, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits, assertSameScreen,
   serveSite, nativeForms, printedAt, keysToPrintView, pdfSheet, assertSheets } = require("./common.cjs");
 const { engineProgram, launch } = require("./engines.cjs");
 
@@ -133,21 +133,8 @@ test("text that comes as an input event with no key press reaches the program on
 test("input as each kind of keyboard sends it reaches the program once, as the edits it means", async () => {
   const page = await openPage();
   await playAndCompare(page, "to the entry", inputCaseKeys);
-  const entryRow = () => document.querySelectorAll("#rows > .row")[3].textContent;
-  for (const { name, steps, entry } of inputCases) {
-    const cannot = await page.evaluate(inputCaseInPage, steps);
-    if (cannot) {
-      console.log(`# ${name}: skipped, this engine cannot send ${cannot}`);
-      continue;
-    }
-    const expected = inputCaseRow(entry).padEnd(80);
-    await page.waitFor((row) => document.querySelectorAll("#rows > .row")[3].textContent === row, expected, 5000)
-      .catch(() => {});
-    assert.strictEqual(await page.evaluate(entryRow), expected, name);
-    await page.press("Escape");
-    assert.ok(await page.waitFor(() => document.querySelectorAll("#rows > .row")[3].textContent.trimEnd() ===
-      "INPUT SELLING PRICE ?"), `${name}: Esc cleared the entry`);
-  }
+  await playInputCases({ evaluate: (fn, arg) => page.evaluate(fn, arg),
+    waitFor: (fn, arg) => page.waitFor(fn, arg, 5000).catch(() => false), press: (key) => page.press(key) });
   await page.close();
 });
 
