@@ -18,7 +18,7 @@ export function attachInput({ field, active, ownTarget, isKey, deliver, selectio
 
   function clear() {
     if (composing) return;
-    field.value = "";
+    if (field.value !== "") field.value = "";
     held = "";
   }
   function focus() {

@@ -70,7 +70,9 @@ export function apply(layout) {
   style.setProperty("--label-size", `${layout.labelSize}px`);
   style.setProperty("--key-width", `${layout.keyWidth}px`);
   style.setProperty("--key-height", `${layout.keyHeight}px`);
-  document.getElementById("turn-note").hidden = !(layout.windowed && layout.height > layout.width);
+  const note = document.getElementById("turn-note");
+  const noteHidden = !(layout.windowed && layout.height > layout.width);
+  if (note.hidden !== noteHidden) note.hidden = noteHidden;
   const cell = cellOf(layout.font);
   screen.style.setProperty("--font-size", `${layout.font}px`);
   screen.style.setProperty("--letter-spacing", `${cell.width - cell.glyph}px`);
