@@ -57,7 +57,7 @@ public:
     // Keyboard
     // An entry of this kind begins: the host hears of it when the kind changes.
     void entryBegins(EntryKind kind);
-    ReportedKey nextKey();  // waits for a key
+    KeyEvent nextKey();  // waits for a key
     std::string pollKey();
     void waitForKey();  // blocks until pollKey has something
     void errorTone();

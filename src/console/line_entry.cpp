@@ -23,8 +23,8 @@ struct Decoded {
     std::uint8_t ch = 0;
 };
 
-Decoded decode(const ReportedKey& key) {
-    if (key.extended) {
+Decoded decode(const KeyEvent& key) {
+    if (key.kind == KeyEvent::Kind::extended) {
         switch (key.code) {
             case scan::left: return {Action::left};
             case scan::right: return {Action::right};
