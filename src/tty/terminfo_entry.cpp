@@ -118,8 +118,8 @@ TerminalCapabilities TerminfoEntry::capabilities() const {
     return caps;
 }
 
-std::vector<detail::KeySequence> TerminfoEntry::keys() const {
-    return detail::keySequences([](const char* name) { return stringCapability(name); });
+std::vector<KeySequence> TerminfoEntry::keys() const {
+    return keySequences([](const char* name) { return stringCapability(name); });
 }
 
 std::string terminfoParameters(const std::string& capability, int first, int second) {

@@ -35,7 +35,7 @@ void WebTerminal::takeTypedKeys() {
         for (const page::Typed& item : typed) {
             if (item.isKey) {
                 held_.push(item.key);
-            } else if (const auto key = detail::keyFromCharacter(item.character)) {
+            } else if (const auto key = keyFromCharacter(item.character)) {
                 held_.push(*key);
             } else {
                 // A character the code page cannot hold.
