@@ -20,8 +20,7 @@ enum class CursorShape { line, block };
 // row 25 the function-key line.
 class Console : public OutputChannel {
 public:
-    static constexpr int windowRows = 24;
-    static constexpr int keyLineRow = 25;
+    static constexpr int keyLineRow = screenRows;
 
     explicit Console(Terminal& terminal);
 

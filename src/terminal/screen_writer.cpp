@@ -23,9 +23,6 @@ constexpr int mostCursorLefts = 4;
 // The bytes of a cursor placement, near enough to weigh a scroll against a redraw.
 constexpr int typicalMove = 6;
 
-// The text window: rows 1-24 scroll, the key line below them stays.
-constexpr int windowRows = screenRows - 1;
-
 bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 
 std::string repeated(const std::string& text, int times) {
