@@ -82,10 +82,10 @@ int checkPrinter(const hr::PortChoice& choice) {
     return usable ? hr::exit_status::printerReady : hr::exit_status::printerUnavailable;
 }
 
-// The lines written after the last screen wait no longer than this for a
-// terminal that takes nothing, as the screen's own last bytes do.
+// The lines written after the last screen wait for a terminal that takes
+// nothing as long as the screen's own last bytes do.
 std::chrono::steady_clock::time_point lastLinesDeadline() {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    return std::chrono::steady_clock::now() + hr::tty::stalledOutputWait;
 }
 
 // The signals are the program's from before the screen starts until the

@@ -237,6 +237,7 @@ TEST(ScreenWriter, TheNoticeWrapsToTheTerminalAndSaysHowToSetASizeItDoesNotTell)
     };
     for (const auto& c : cases) {
         Writer w(xterm(), c.rows, c.columns);
+        w.writer.setSizeAdvice("set one with stty rows 25 cols 80");  // the host's
         w.writer.resized(c.rows, c.columns, c.told);
         std::string expected = plain + "\033[39;49m" + clear;
         for (std::size_t row = 0; row < c.lines.size(); ++row)

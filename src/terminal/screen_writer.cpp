@@ -142,7 +142,7 @@ void ScreenWriter::drawNotice(std::string& out) {
     if (noticeShown_) return;
     const std::string text = "Please make this terminal at least 80 x 25 " +
                              (sizeTold_ ? "(it is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ")"
-                                        : std::string("(it tells no size; set one with stty rows 25 cols 80)"));
+                                        : "(it tells no size" + (sizeAdvice_.empty() ? "" : "; " + sizeAdvice_) + ")");
     forget();
     setPen(Pen{}, out);
     out += caps_.clearScreen;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "devices/screen_image.h"
 #include "terminal/terminal_capabilities.h"
@@ -31,6 +32,9 @@ public:
     // The terminal's size (told false: a guess, the terminal says 0 x 0); what
     // it shows is no longer known.
     void resized(int rows, int columns, bool told = true);
+    // What the notice tells the user to do about a size the terminal does not
+    // tell: the host's own way to set one. Nothing by default.
+    void setSizeAdvice(std::string advice) { sizeAdvice_ = std::move(advice); }
     // What the terminal shows is no longer known: the next image is drawn whole.
     void forget();
 
@@ -101,6 +105,7 @@ private:
     int rows_ = screenRows;
     int columns_ = screenColumns;
     bool sizeTold_ = true;
+    std::string sizeAdvice_;
 
     std::array<std::array<ShownCell, screenColumns>, screenRows> shown_{};
     bool contentKnown_ = false;
