@@ -19,6 +19,7 @@
 #include "host/signal_watch.h"
 #include "host/system_clock.h"
 #include "main_menu_table.h"
+#include "paper/form_names.h"
 #include "printer/deferred_printer_port.h"
 #include "printer/printer_port_selection.h"
 #include "shell/program.h"
@@ -136,7 +137,7 @@ int runOnTerminal(const hr::PortChoice& choice) {
     }
     const auto deadline = lastLinesDeadline();
     std::string lines;
-    for (const hr::PrintedForm& form : printed) lines += hr::printedFormLine(form) + "\n";
+    for (const hr::PrintedForm& form : printed) lines += hr::paper::printedFormLine(form) + "\n";
     hr::tty::writeByDeadline(STDOUT_FILENO, lines, deadline);
     std::string notices;
     if (const std::string closing = port.closingNotice(); !closing.empty()) notices += "hearthreckoner: " + closing + "\n";

@@ -38,7 +38,7 @@ ALLOWED = {
     "web": {"common", "devices", "text", "shell", "terminal", "host", "paper", ""},
     # The entry point and the menu table put the program together.
     "": {"common", "devices", "host", "text", "console", "shell", "calculators", "reports", "terminal", "tty",
-         "printer"},
+         "paper", "printer"},
 }
 # Of the modules, the program itself sees only the entry point's contract.
 ONLY_FROM = {
