@@ -58,12 +58,12 @@ public:
     std::string rescueBytes() const;
 
 private:
-    static constexpr int unknownColour = -2;
-    static constexpr int defaultColour = -1;
+    static constexpr int unknownColor = -2;
+    static constexpr int defaultColor = -1;
     // The terminal's rendition: colours in its own numbering.
     struct Pen {
-        int foreground = defaultColour;
-        int background = defaultColour;
+        int foreground = defaultColor;
+        int background = defaultColor;
         bool bold = false;
         bool blink = false;
         bool reverse = false;

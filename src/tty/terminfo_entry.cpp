@@ -89,15 +89,15 @@ TerminalCapabilities TerminfoEntry::capabilities() const {
     caps.scrollForward = stringCapability("ind");
     caps.scrollForwardBy = stringCapability("indn");
     caps.plain = stringCapability("sgr0");
-    caps.originalColours = stringCapability("op");
+    caps.originalColors = stringCapability("op");
     caps.foreground = stringCapability("setaf");
     caps.background = stringCapability("setab");
     if (caps.foreground.empty() || caps.background.empty()) {
         caps.foreground = stringCapability("setf");
         caps.background = stringCapability("setb");
-        caps.pcColourOrder = true;
+        caps.pcColorOrder = true;
     }
-    if (!caps.foreground.empty() && !caps.background.empty()) caps.colours = number("colors");
+    if (!caps.foreground.empty() && !caps.background.empty()) caps.colors = number("colors");
     caps.bold = stringCapability("bold");
     caps.blink = stringCapability("blink");
     caps.reverse = stringCapability("rev");
