@@ -23,7 +23,7 @@ ALLOWED = {
     "shell": {"common", "devices", "console"},
     "calculators": {"common", "devices", "console", "shell"},
     "reports": {"common", "devices", "console", "shell"},
-    # The terminal protocol any host speaks, free of the OS.
+    # The terminal protocol, free of the OS, and the keys every host shares.
     "terminal": {"devices", "text"},
     # The POSIX terminal.
     "tty": {"common", "devices", "host", "text", "terminal"},
