@@ -25,7 +25,7 @@ std::string xtermKey(const char* name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     // The first byte picks the encoding and how long each piece is.
-    hr::KeyDecoder keys(hr::detail::keySequences(xtermKey), (data[0] & 1) != 0);
+    hr::KeyDecoder keys(hr::keySequences(xtermKey), (data[0] & 1) != 0);
     const std::size_t piece = 1 + (data[0] >> 1) % 8;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     for (std::size_t at = 0; at < bytes.size(); at += piece) {

@@ -19,6 +19,7 @@
 #include "host/signal_watch.h"
 #include "host/system_clock.h"
 #include "main_menu_table.h"
+#include "paper/form_names.h"
 #include "printer/deferred_printer_port.h"
 #include "printer/printer_port_selection.h"
 #include "shell/program.h"
@@ -82,10 +83,10 @@ int checkPrinter(const hr::PortChoice& choice) {
     return usable ? hr::exit_status::printerReady : hr::exit_status::printerUnavailable;
 }
 
-// The lines written after the last screen wait no longer than this for a
-// terminal that takes nothing, as the screen's own last bytes do.
+// The lines written after the last screen wait for a terminal that takes
+// nothing as long as the screen's own last bytes do.
 std::chrono::steady_clock::time_point lastLinesDeadline() {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    return std::chrono::steady_clock::now() + hr::tty::stalledOutputWait;
 }
 
 // The signals are the program's from before the screen starts until the
@@ -136,7 +137,7 @@ int runOnTerminal(const hr::PortChoice& choice) {
     }
     const auto deadline = lastLinesDeadline();
     std::string lines;
-    for (const hr::PrintedForm& form : printed) lines += hr::printedFormLine(form) + "\n";
+    for (const hr::PrintedForm& form : printed) lines += hr::paper::printedFormLine(form) + "\n";
     hr::tty::writeByDeadline(STDOUT_FILENO, lines, deadline);
     std::string notices;
     if (const std::string closing = port.closingNotice(); !closing.empty()) notices += "hearthreckoner: " + closing + "\n";

@@ -87,7 +87,7 @@ TEST_F(ConsoleItems, EndingALineOnRow24ScrollsUnderTheKeyLine) {
     EXPECT_EQ(con.rowText(25), keyLine);
 }
 
-TEST_F(ConsoleItems, BadPositionsAndColoursRaiseIllegalFunctionCall) {
+TEST_F(ConsoleItems, BadPositionsAndColorsRaiseIllegalFunctionCall) {
     con.showKeyLine();
     for (auto [r, c] : {std::pair{0, 1}, {25, 1}, {1, 0}, {1, 81}}) {
         try {

@@ -46,6 +46,7 @@
 #include <cups/cups.h>
 
 #include "devices/form_kind.h"
+#include "paper/form_names.h"
 #include "devices/wait_watch.h"
 #include "printer/modules/cups/cups_printer_port.h"
 #include "printer/printer_port_selection.h"
@@ -829,7 +830,7 @@ TEST_F(CupsPort, EachWorkedFormIsOneJobOfOurPdfNamedByWhatItIs) {
         port.formStarts(form.kind);
         EXPECT_EQ(flags(sendAll(port, bytesOf(bytes))), "ok");
         EXPECT_EQ(server_->jobCount(), jobsBefore + 1);
-        const std::string title(formName(form.kind).title);
+        const std::string title(paper::formName(form.kind).title);
 
         const std::vector<PrintedForm> printed = port.printedForms();
         ASSERT_FALSE(printed.empty());

@@ -83,9 +83,10 @@ TEST(ManualPage, NamesTheProgramsExitStatusesInNumericOrder) {
                                             "128 + N",
                                             "killed by N"};
     EXPECT_EQ(manualPageItems(".Sh EXIT STATUS"), expected);
-    EXPECT_EQ(exit_status::printerReady, exit_status::confirmedEnd);
-    EXPECT_EQ(exit_status::printerUnavailable, exit_status::fatalError);
 }
+// The list covers --check-printer's statuses only while they are among the run's.
+static_assert(exit_status::printerReady == exit_status::confirmedEnd);
+static_assert(exit_status::printerUnavailable == exit_status::fatalError);
 
 // Every fault that ends the program by its own signal, named wherever the manual page lists them.
 TEST(ManualPage, NamesEverySignalThatEndsAsAFault) {

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "devices/form_kind.h"
+#include "paper/form_names.h"
 #include "devices/wait_watch.h"
 #include "printer/deferred_printer_port.h"
 #include "printer/device_printer_port.h"
@@ -424,7 +425,7 @@ TEST(PrinterPortFile, FormsAreCountedByKindAndARefusedOneIsNot) {
     port.formStarts(FormKind::closingCostEstimate);
     EXPECT_EQ(sent(port, form), "ok");
     std::vector<std::string> lines;
-    for (const PrintedForm& printed : port.printedForms()) lines.push_back(printedFormLine(printed));
+    for (const PrintedForm& printed : port.printedForms()) lines.push_back(paper::printedFormLine(printed));
     EXPECT_EQ(lines, (std::vector<std::string>{"Application memo (2 forms): " + path, "Loan comparison: " + path,
                                                "Closing-cost estimate: " + path}));
 }

@@ -30,7 +30,7 @@ TerminalCapabilities xterm() {
     caps.scrollForward = "\n";
     caps.scrollForwardBy = "\033[%p1%dS";
     caps.plain = "\033(B\033[m";
-    caps.originalColours = "\033[39;49m";
+    caps.originalColors = "\033[39;49m";
     caps.foreground = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
     caps.background = "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
     caps.bold = "\033[1m";
@@ -45,7 +45,7 @@ TerminalCapabilities xterm() {
     caps.errorTone = "\a";
     caps.wrapOff = "\033[?7l";
     caps.wrapOn = "\033[?7h";
-    caps.colours = 256;
+    caps.colors = 256;
     caps.eraseInBackground = true;
     caps.fillParameters = terminfoParameters;
     return caps;
@@ -82,7 +82,7 @@ struct Writer {
     ScreenWriter writer;
 };
 
-TEST(ScreenWriter, TheFirstFrameClearsInTheCommonColourThenWritesOnlyTheText) {
+TEST(ScreenWriter, TheFirstFrameClearsInTheCommonColorThenWritesOnlyTheText) {
     Writer w;
     ScreenImage image = filled(0x07);
     print(image, 6, 19, "H E A R T H");
@@ -120,7 +120,7 @@ TEST(ScreenWriter, ATypedDigitIsTheDigitAlone) {
     }
 }
 
-TEST(ScreenWriter, ColoursAndBlinkGoOutOnlyWhereTheyChange) {
+TEST(ScreenWriter, ColorsAndBlinkGoOutOnlyWhereTheyChange) {
     Writer w;
     ScreenImage image = filled(0x1E);  // yellow on blue
     w.draw(image);
@@ -155,7 +155,7 @@ TEST(ScreenWriter, TheCursorShapeAndVisibilityGoOutOnlyWhenTheyChange) {
     EXPECT_EQ(out, "\033[39;49m" + plain + "\033[?12l\033[?25h" + "\033[0 q" + "\033[?1l\033>" + at(21, 1));
 }
 
-TEST(ScreenWriter, ALargerTerminalShowsTheBorderColourAroundTheScreenAndNoEraseReachesIntoIt) {
+TEST(ScreenWriter, ALargerTerminalShowsTheBorderColorAroundTheScreenAndNoEraseReachesIntoIt) {
     Writer w(xterm(), 30, 100);
     ScreenImage image = filled(0x07);
     image.borderColor = 4;  // red
@@ -196,9 +196,9 @@ TEST(ScreenWriter, TheBottomRightCellNeverScrollsATerminalThatWrapsThere) {
     EXPECT_EQ(without.draw(image), at(25, 79) + "A");
 }
 
-TEST(ScreenWriter, WithoutColoursTheKeyLabelsAreReverseAndBrightLetteringBold) {
+TEST(ScreenWriter, WithoutColorsTheKeyLabelsAreReverseAndBrightLetteringBold) {
     TerminalCapabilities caps = xterm();
-    caps.colours = 0;
+    caps.colors = 0;
     Writer w(caps);
     ScreenImage image = filled(0x07);
     print(image, 25, 1, "1", 0x07);
@@ -237,6 +237,7 @@ TEST(ScreenWriter, TheNoticeWrapsToTheTerminalAndSaysHowToSetASizeItDoesNotTell)
     };
     for (const auto& c : cases) {
         Writer w(xterm(), c.rows, c.columns);
+        w.writer.setSizeAdvice("set one with stty rows 25 cols 80");  // the host's
         w.writer.resized(c.rows, c.columns, c.told);
         std::string expected = plain + "\033[39;49m" + clear;
         for (std::size_t row = 0; row < c.lines.size(); ++row)

@@ -40,7 +40,7 @@ TEST(Startup, TitleQuestionsAndTheMenu) {
     EXPECT_TRUE(s.port.bytes().empty());
 }
 
-TEST(Startup, OtherKeysAreIgnoredAndYesSetsColoursAndResetsThePrinter) {
+TEST(Startup, OtherKeysAreIgnoredAndYesSetsColorsAndResetsThePrinter) {
     Session s;
     s.terminal.type("\r").functionKey(1).type("xY").functionKey(3).type("qy").type("\r");
     s.run();
@@ -121,7 +121,7 @@ TEST(Startup, ABreakAtTheOneKeyQuestionsIsDropped) {
     for (KeyEvent quit : {KeyEvent::character(3), KeyEvent::breakKey()}) {
         Session s;
         s.terminal.type("\r").key(quit).type("n").key(quit).type("n");  // the colour and printer questions
-        s.terminal.type(" 10 \r4\r").key(quit).type("Y");                  // the end's Y or N
+        s.terminal.type(" 10 \r4\r").key(quit).type("Y");               // the end's Y or N
         s.run();
         EXPECT_EQ(s.exitStatus, exit_status::confirmedEnd);
         EXPECT_EQ(trimmed(s.row(10)), "THANK YOU FOR USING HEARTHRECKONER");

@@ -14,7 +14,7 @@ namespace {
 using hr::KeyDecoder;
 using hr::KeyEvent;
 using hr::TypedKey;
-using hr::detail::keyFromCharacter;
+using hr::keyFromCharacter;
 
 TEST(TerminalKeys, CharactersBecomePcKeys) {
     const struct {
@@ -37,7 +37,7 @@ KeyDecoder xtermKeys() {
         {"kcub1", "\033OD"},    {"kent", "\033OM"},   {"kbs", "\177"},       {"kb2", "\033OE"},
         {"kLFT5", "\033[1;5D"}, {"kcbt", "\033[Z"},   {"kHOM", "\033[1;2H"},
     };
-    return KeyDecoder(hr::detail::keySequences([&entry](const char* name) {
+    return KeyDecoder(hr::keySequences([&entry](const char* name) {
                           const auto found = entry.find(name);
                           return found == entry.end() ? std::string() : found->second;
                       }),

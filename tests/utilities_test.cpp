@@ -7,7 +7,7 @@ namespace {
 
 // A session at the utilities screen; colour says how the colour question was answered.
 struct UtilitiesSession : FunctionSession {
-    explicit UtilitiesSession(bool colour = true) : FunctionSession(10, "", false, colour) {}
+    explicit UtilitiesSession(bool color = true) : FunctionSession(10, "", false, color) {}
     const UserSettings& settings() { return program.settings(); }
 };
 
@@ -63,7 +63,7 @@ TEST(Utilities, ScreenKeepsOnlyTheFirstFourKeys) {
     EXPECT_TRUE(wholeScreenIn(s.terminal.screen(), yellowOnBlue));
 }
 
-TEST(Utilities, WithoutAColourMonitorTheColourKeysOnlyAnswerAndAskAgain) {
+TEST(Utilities, WithoutAColorMonitorTheColorKeysOnlyAnswerAndAskAgain) {
     UtilitiesSession s(false);
     s.terminal.functionKey(1).functionKey(2);
     s.go();
@@ -144,7 +144,7 @@ TEST(Utilities, AWipedEntryIsAskedForAgainInItsPlace) {
     EXPECT_EQ(s.program.console().cursorColumn(), 3);
 }
 
-TEST(Utilities, ANewColourRedrawsTheWholeScreenAndTheBorder) {
+TEST(Utilities, ANewColorRedrawsTheWholeScreenAndTheBorder) {
     UtilitiesSession s;
     s.terminal.functionKey(1).type("4\r").functionKey(2).type("2\r").functionKey(3);
     s.go();
@@ -183,7 +183,7 @@ TEST(Utilities, LetteringFromSixteenBlinksAndRoundsHalvesAway) {
 }
 
 // The message stands during the pause; afterwards the screen is built again as it was.
-void expectSameColoursRefused(const UtilitiesSession& s, std::uint8_t attrKept) {
+void expectSameColorsRefused(const UtilitiesSession& s, std::uint8_t attrKept) {
     ASSERT_EQ(s.terminal.pauses().size(), 1u);
     EXPECT_EQ(s.terminal.pauses()[0].count(), 1555);  // 3456 steps
     // The entry, an empty line, the message ended.
@@ -193,13 +193,13 @@ void expectSameColoursRefused(const UtilitiesSession& s, std::uint8_t attrKept) 
     EXPECT_TRUE(wholeScreenIn(s.terminal.screen(), attrKept));
 }
 
-TEST(Utilities, SameColoursAreComparedAsTheyShowAndTheRefusedValueIsKept) {
+TEST(Utilities, SameColorsAreComparedAsTheyShowAndTheRefusedValueIsKept) {
     for (const char* typed : {"1", "1.2", "0.5", "17", "17.4"}) {
         UtilitiesSession s;
         s.terminal.functionKey(1).type(std::string(typed) + "\r");
         s.go();
         SCOPED_TRACE(typed);
-        expectSameColoursRefused(s, yellowOnBlue);
+        expectSameColorsRefused(s, yellowOnBlue);
         EXPECT_EQ(s.settings().letteringColor, Single(std::stof(typed)));
     }
 
@@ -215,18 +215,18 @@ TEST(Utilities, BackgroundLikeTheLetteringIsRefusedButStored) {
     UtilitiesSession s;
     s.terminal.functionKey(2).type("3\r").functionKey(1).type("1\r").functionKey(2).type("1\r");
     s.go();
-    expectSameColoursRefused(s, makeAttribute(1, 3, false));
+    expectSameColorsRefused(s, makeAttribute(1, 3, false));
     EXPECT_EQ(s.settings().backgroundColor, Single(1.0f));
     EXPECT_EQ(s.terminal.screen().borderColor, 3);
 
     UtilitiesSession blinking;
     blinking.terminal.functionKey(2).type("3\r").functionKey(1).type("17\r").functionKey(2).type("0.6\r");
     blinking.go();
-    expectSameColoursRefused(blinking, makeAttribute(1, 3, true));
+    expectSameColorsRefused(blinking, makeAttribute(1, 3, true));
     EXPECT_EQ(blinking.settings().backgroundColor, Single(0.6f));
 }
 
-TEST(Utilities, ColoursOutOfRangeAreRefusedAndLeaveEverythingAsItWas) {
+TEST(Utilities, ColorsOutOfRangeAreRefusedAndLeaveEverythingAsItWas) {
     struct Case {
         bool lettering;
         const char* typed;

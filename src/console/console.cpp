@@ -131,9 +131,9 @@ KeyLabels Console::keyLabels() const {
 
 std::string Console::pollKey() {
     flush();
-    std::optional<ReportedKey> key = keyboard_.read(false);
+    std::optional<KeyEvent> key = keyboard_.read(false);
     if (!key) return "";
-    if (!key->extended) return std::string(1, static_cast<char>(key->code));
+    if (key->kind != KeyEvent::Kind::extended) return std::string(1, static_cast<char>(key->code));
     return std::string{'\0', static_cast<char>(key->code)};
 }
 
@@ -150,9 +150,9 @@ void Console::entryBegins(EntryKind kind) {
     terminal_.entryKindChanged(kind);
 }
 
-ReportedKey Console::nextKey() {
+KeyEvent Console::nextKey() {
     for (;;)
-        if (std::optional<ReportedKey> key = keyboard_.read(true)) return *key;
+        if (std::optional<KeyEvent> key = keyboard_.read(true)) return *key;
 }
 
 void Console::showCursor(int row, int column, CursorShape shape) {

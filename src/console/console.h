@@ -20,8 +20,7 @@ enum class CursorShape { line, block };
 // row 25 the function-key line.
 class Console : public OutputChannel {
 public:
-    static constexpr int windowRows = 24;
-    static constexpr int keyLineRow = 25;
+    static constexpr int keyLineRow = screenRows;
 
     explicit Console(Terminal& terminal);
 
@@ -57,7 +56,7 @@ public:
     // Keyboard
     // An entry of this kind begins: the host hears of it when the kind changes.
     void entryBegins(EntryKind kind);
-    ReportedKey nextKey();  // waits for a key
+    KeyEvent nextKey();  // waits for a key
     std::string pollKey();
     void waitForKey();  // blocks until pollKey has something
     void errorTone();

@@ -4,15 +4,15 @@
 
 namespace hr {
 
-std::optional<ReportedKey> Keyboard::read(bool wait) {
+std::optional<KeyEvent> Keyboard::read(bool wait) {
     for (;;) {
         if (terminal_.takeHeldBreak()) raiseBreak();  // ahead of every key typed before it
         if (breakFlag_) {
             breakFlag_ = false;
-            return ReportedKey{false, breakCode};
+            return KeyEvent::character(breakCode);
         }
         if (expansionAt_ < expansion_.size()) {
-            return ReportedKey{false, static_cast<std::uint8_t>(expansion_[expansionAt_++])};
+            return KeyEvent::character(static_cast<std::uint8_t>(expansion_[expansionAt_++]));
         }
         std::optional<KeyEvent> event = waiting_;
         waiting_.reset();
@@ -22,10 +22,10 @@ std::optional<ReportedKey> Keyboard::read(bool wait) {
     }
 }
 
-std::optional<ReportedKey> Keyboard::take(const KeyEvent& event) {
+std::optional<KeyEvent> Keyboard::take(const KeyEvent& event) {
     switch (event.kind) {
         case KeyEvent::Kind::breakKey: raiseBreak(); return std::nullopt;  // reported by the next turn of read()
-        case KeyEvent::Kind::character: return ReportedKey{false, event.code};
+        case KeyEvent::Kind::character: return event;
         case KeyEvent::Kind::extended:
             if (event.code >= scan::f1 && event.code <= scan::f10) {
                 const std::string& text = keys_[static_cast<size_t>(event.code - scan::f1)];
@@ -35,7 +35,7 @@ std::optional<ReportedKey> Keyboard::take(const KeyEvent& event) {
                     return std::nullopt;  // typed by the next turn of read()
                 }
             }
-            return ReportedKey{true, event.code};
+            return event;
     }
     return std::nullopt;
 }

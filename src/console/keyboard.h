@@ -10,14 +10,6 @@
 
 namespace hr {
 
-// A key as the keyboard reader reports it: a character, or an extended key
-// (character 0 with the key's scan code).
-struct ReportedKey {
-    bool extended = false;
-    std::uint8_t code = 0;  // the character code, or the scan code of an extended key
-    friend bool operator==(const ReportedKey&, const ReportedKey&) = default;
-};
-
 inline constexpr std::uint8_t breakCode = code::ctrlC;
 
 // The key reader beneath line entry and polling: the function-key macros and
@@ -29,8 +21,9 @@ public:
 
     explicit Keyboard(Terminal& terminal) : terminal_(terminal) {}
 
-    // The next key; with wait false, nothing when no key is waiting.
-    std::optional<ReportedKey> read(bool wait);
+    // The next key, a break as the character Ctrl+C; with wait false, nothing
+    // when no key is waiting.
+    std::optional<KeyEvent> read(bool wait);
     // Blocks until read(false) would give a key.
     void waitForKey();
 
@@ -39,7 +32,7 @@ public:
     const std::string& functionKey(int key) const;
 
 private:
-    std::optional<ReportedKey> take(const KeyEvent& event);
+    std::optional<KeyEvent> take(const KeyEvent& event);
     void raiseBreak();  // sets the break flag and cancels the function-key text being typed
 
     Terminal& terminal_;

@@ -23,8 +23,8 @@ struct Decoded {
     std::uint8_t ch = 0;
 };
 
-Decoded decode(const ReportedKey& key) {
-    if (key.extended) {
+Decoded decode(const KeyEvent& key) {
+    if (key.kind == KeyEvent::Kind::extended) {
         switch (key.code) {
             case scan::left: return {Action::left};
             case scan::right: return {Action::right};
@@ -140,7 +140,7 @@ std::string LineEditor::run() {
 std::pair<int, int> LineEditor::cellOf(size_t i) {
     long linear = static_cast<long>(startCol_ - 1) + static_cast<long>(i);
     int row = startRow_ + static_cast<int>(linear / Console::width);
-    while (row > Console::windowRows) {
+    while (row > windowRows) {
         con_.scrollWindow();
         --startRow_;
         --row;

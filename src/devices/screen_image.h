@@ -8,6 +8,8 @@ namespace hr {
 
 inline constexpr int screenRows = 25;
 inline constexpr int screenColumns = 80;
+// Rows 1-24 are the text window, which scrolls; row 25 is the function-key line.
+inline constexpr int windowRows = screenRows - 1;
 
 // One character cell: a code page 437 code and a PC text attribute
 // (bits 0-3 foreground 0-15, bits 4-6 background 0-7, bit 7 blink).

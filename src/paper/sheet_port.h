@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/printer_port.h"
+#include "paper/form_names.h"
 #include "paper/printed_pages.h"
 
 namespace hr::paper {

@@ -2,7 +2,7 @@
 
 #include "console/line_entry.h"
 #include "console/screen_steps.h"
-#include "shell/colour_choices.h"
+#include "shell/color_choices.h"
 #include "shell/end_of_program.h"
 #include "shell/program.h"
 

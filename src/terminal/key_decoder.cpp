@@ -45,7 +45,7 @@ Control controlSequence(std::string_view bytes) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::vector<detail::KeySequence> table, bool utf8) : table_(std::move(table)), utf8_(utf8) {}
+KeyDecoder::KeyDecoder(std::vector<KeySequence> table, bool utf8) : table_(std::move(table)), utf8_(utf8) {}
 
 void KeyDecoder::add(std::string_view bytes) {
     // What is decoded goes once it is at least half of what is held.
@@ -59,7 +59,7 @@ void KeyDecoder::add(std::string_view bytes) {
 std::optional<TypedKey> KeyDecoder::next(bool noMoreComing) {
     if (!holdsPart()) return std::nullopt;
     const std::string_view bytes = pending();
-    const detail::KeySequence* shortest = nullptr;
+    const KeySequence* shortest = nullptr;
     bool longerPossible = false;
     for (const auto& sequence : table_) {
         if (bytes.starts_with(sequence.text)) {
@@ -72,14 +72,14 @@ std::optional<TypedKey> KeyDecoder::next(bool noMoreComing) {
     const Control control = controlSequence(bytes);
     if (control.form == Form::partial) longerPossible = true;
     if (longerPossible && !noMoreComing) return std::nullopt;
-    if (control.form == Form::complete) return take(control.length, KeyEvent::extended(detail::unmappedScan));
+    if (control.form == Form::complete) return take(control.length, KeyEvent::extended(unmappedScan));
     return character(noMoreComing);
 }
 
 std::optional<TypedKey> KeyDecoder::character(bool noMoreComing) {
     const std::string_view bytes = pending();
     const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (lead < 0x80) return take(1, detail::keyFromCharacter(lead));
+    if (lead < 0x80) return take(1, keyFromCharacter(lead));
     if (!utf8_) {
         std::mbstate_t state{};
         wchar_t wide = 0;
@@ -90,12 +90,12 @@ std::optional<TypedKey> KeyDecoder::character(bool noMoreComing) {
             return take(most, std::nullopt);
         }
         if (length == static_cast<std::size_t>(-1) || length == 0) return take(1, std::nullopt);
-        return take(length, detail::keyFromCharacter(static_cast<char32_t>(wide)));
+        return take(length, keyFromCharacter(static_cast<char32_t>(wide)));
     }
     using Kind = utf8::Decoded::Kind;
     const utf8::Decoded decoded = utf8::decode(bytes);
     if (decoded.kind == Kind::incomplete && !noMoreComing) return std::nullopt;
-    if (decoded.kind == Kind::character) return take(decoded.length, detail::keyFromCharacter(decoded.code));
+    if (decoded.kind == Kind::character) return take(decoded.length, keyFromCharacter(decoded.code));
     return take(decoded.length, std::nullopt);
 }
 

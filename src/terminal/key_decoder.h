@@ -25,7 +25,7 @@ struct TypedKey {
 // escape delay has passed); then they count one by one, so a lone Esc is Esc.
 class KeyDecoder {
 public:
-    KeyDecoder(std::vector<detail::KeySequence> table, bool utf8);
+    KeyDecoder(std::vector<KeySequence> table, bool utf8);
 
     void add(std::string_view bytes);
 
@@ -43,7 +43,7 @@ private:
     std::optional<TypedKey> character(bool noMoreComing);
     TypedKey take(std::size_t length, std::optional<KeyEvent> key);
 
-    std::vector<detail::KeySequence> table_;
+    std::vector<KeySequence> table_;
     bool utf8_;
     // Bytes read, of which the first taken_ are decoded: a long paste costs the
     // time of its keys, not of moving what is left after each one.

@@ -10,7 +10,7 @@ namespace hr {
 namespace {
 
 // PC colour order to the terminal's: blue and red, cyan and brown swap places.
-constexpr std::array<int, 8> ansiColourOf = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::array<int, 8> ansiColorOf = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // DECSCUSR shapes: the PC cursor blinks, an underline normally, a block for insert.
 constexpr int underlineCursorStyle = 3;
@@ -22,9 +22,6 @@ constexpr int longestWriteThrough = 8;
 constexpr int mostCursorLefts = 4;
 // The bytes of a cursor placement, near enough to weigh a scroll against a redraw.
 constexpr int typicalMove = 6;
-
-// The text window: rows 1-24 scroll, the key line below them stays.
-constexpr int windowRows = screenRows - 1;
 
 bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 
@@ -54,9 +51,9 @@ std::vector<std::string_view> wrapped(std::string_view text, std::size_t width) 
 
 ScreenWriter::ScreenWriter(TerminalCapabilities capabilities, GlyphBytes glyphs)
     : caps_(std::move(capabilities)), glyphs_(glyphs) {
-    if (caps_.colours >= 16)
+    if (caps_.colors >= 16)
         palette_ = Palette::sixteen;
-    else if (caps_.colours > 0)
+    else if (caps_.colors > 0)
         palette_ = Palette::eight;
 }
 
@@ -77,8 +74,8 @@ void ScreenWriter::forget() {
 }
 
 ScreenWriter::Pen ScreenWriter::penOf(int foreground, int background, bool blink) const {
-    const auto dark = [this](int colour) {
-        return caps_.pcColourOrder ? (colour & 7) : ansiColourOf[static_cast<std::size_t>(colour & 7)];
+    const auto dark = [this](int color) {
+        return caps_.pcColorOrder ? (color & 7) : ansiColorOf[static_cast<std::size_t>(color & 7)];
     };
     Pen pen;
     pen.blink = blink;
@@ -118,7 +115,7 @@ bool ScreenWriter::looksAlike(const Pen& one, const Pen& other) {
 // Whether erasing with this pen leaves blanks that look as the pen would draw them.
 bool ScreenWriter::erasesAs(const Pen& pen) const {
     if (pen.reverse) return false;
-    return caps_.eraseInBackground || pen.background == defaultColour;
+    return caps_.eraseInBackground || pen.background == defaultColor;
 }
 
 void ScreenWriter::draw(const ScreenImage& image, std::string& out) {
@@ -145,7 +142,7 @@ void ScreenWriter::drawNotice(std::string& out) {
     if (noticeShown_) return;
     const std::string text = "Please make this terminal at least 80 x 25 " +
                              (sizeTold_ ? "(it is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ")"
-                                        : std::string("(it tells no size; set one with stty rows 25 cols 80)"));
+                                        : "(it tells no size" + (sizeAdvice_.empty() ? "" : "; " + sizeAdvice_) + ")");
     forget();
     setPen(Pen{}, out);
     out += caps_.clearScreen;
@@ -358,15 +355,15 @@ void ScreenWriter::setPen(const Pen& pen, std::string& out) {
     // Attributes only go off all together, and the colours with them.
     if (!pen_ || (now.bold && !pen.bold) || (now.blink && !pen.blink) || (now.reverse && !pen.reverse)) {
         out += caps_.plain;
-        const int colour = palette_ == Palette::none ? defaultColour : unknownColour;
-        now = Pen{colour, colour, false, false, false};
+        const int color = palette_ == Palette::none ? defaultColor : unknownColor;
+        now = Pen{color, color, false, false, false};
     }
     if (palette_ != Palette::none) {
-        if ((pen.foreground == defaultColour && now.foreground != defaultColour) ||
-            (pen.background == defaultColour && now.background != defaultColour)) {
-            out += caps_.originalColours;
-            now.foreground = defaultColour;
-            now.background = defaultColour;
+        if ((pen.foreground == defaultColor && now.foreground != defaultColor) ||
+            (pen.background == defaultColor && now.background != defaultColor)) {
+            out += caps_.originalColors;
+            now.foreground = defaultColor;
+            now.background = defaultColor;
         }
         if (pen.foreground != now.foreground) out += caps_.withParameters(caps_.foreground, pen.foreground);
         if (pen.background != now.background) out += caps_.withParameters(caps_.background, pen.background);
@@ -451,7 +448,7 @@ void ScreenWriter::blanks(int row, int from, int to, std::string& out) {
 void ScreenWriter::start(std::string& out) const { out += caps_.keypadOn; }
 
 void ScreenWriter::finish(std::optional<Place> cursor, std::string& out) {
-    out += caps_.originalColours;
+    out += caps_.originalColors;
     out += caps_.plain;
     if (cursorShape_ != 1) out += caps_.cursorNormal;
     if (styleChanged_) out += caps_.withParameters(caps_.cursorStyle, defaultCursorStyle);
@@ -464,7 +461,7 @@ void ScreenWriter::finish(std::optional<Place> cursor, std::string& out) {
 }
 
 std::string ScreenWriter::rescueBytes() const {
-    std::string bytes = caps_.cursorNormal + caps_.plain + caps_.originalColours + caps_.keypadOff;
+    std::string bytes = caps_.cursorNormal + caps_.plain + caps_.originalColors + caps_.keypadOff;
     if (!caps_.cursorStyle.empty()) bytes += caps_.withParameters(caps_.cursorStyle, defaultCursorStyle);
     return bytes + "\r\n";
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "devices/screen_image.h"
 #include "terminal/terminal_capabilities.h"
@@ -31,6 +32,9 @@ public:
     // The terminal's size (told false: a guess, the terminal says 0 x 0); what
     // it shows is no longer known.
     void resized(int rows, int columns, bool told = true);
+    // What the notice tells the user to do about a size the terminal does not
+    // tell: the host's own way to set one. Nothing by default.
+    void setSizeAdvice(std::string advice) { sizeAdvice_ = std::move(advice); }
     // What the terminal shows is no longer known: the next image is drawn whole.
     void forget();
 
@@ -54,12 +58,12 @@ public:
     std::string rescueBytes() const;
 
 private:
-    static constexpr int unknownColour = -2;
-    static constexpr int defaultColour = -1;
+    static constexpr int unknownColor = -2;
+    static constexpr int defaultColor = -1;
     // The terminal's rendition: colours in its own numbering.
     struct Pen {
-        int foreground = defaultColour;
-        int background = defaultColour;
+        int foreground = defaultColor;
+        int background = defaultColor;
         bool bold = false;
         bool blink = false;
         bool reverse = false;
@@ -101,6 +105,7 @@ private:
     int rows_ = screenRows;
     int columns_ = screenColumns;
     bool sizeTold_ = true;
+    std::string sizeAdvice_;
 
     std::array<std::array<ShownCell, screenColumns>, screenRows> shown_{};
     bool contentKnown_ = false;

@@ -25,10 +25,10 @@ struct TerminalCapabilities {
     std::string scrollForward;     // ind: at the bottom of the region, scrolls it up a line
     std::string scrollForwardBy;   // indn: lines
     std::string plain;             // sgr0
-    std::string originalColours;   // op
-    std::string foreground;        // setaf, or setf with pcColourOrder
-    std::string background;        // setab, or setb with pcColourOrder
-    bool pcColourOrder = false;
+    std::string originalColors;    // op
+    std::string foreground;        // setaf, or setf with pcColorOrder
+    std::string background;        // setab, or setb with pcColorOrder
+    bool pcColorOrder = false;
     std::string bold;
     std::string blink;
     std::string reverse;
@@ -41,7 +41,7 @@ struct TerminalCapabilities {
     std::string errorTone;     // bel
     std::string wrapOff;       // rmam
     std::string wrapOn;        // smam
-    int colours = 0;           // 0: no colour
+    int colors = 0;            // 0: no colour
     int entryRows = 0;         // the entry's size, for a terminal that does not tell its own
     int entryColumns = 0;
     bool eraseInBackground = false;  // bce: erasing fills with the current background

@@ -4,7 +4,7 @@
 
 #include "text/cp437.h"
 
-namespace hr::detail {
+namespace hr {
 namespace {
 
 constexpr std::uint8_t ctrlAtScan = 3;  // Ctrl+@ arrives as NUL
@@ -188,4 +188,4 @@ std::optional<KeyEvent> keyFromCharacter(char32_t ch) {
     return std::nullopt;
 }
 
-}  // namespace hr::detail
+}  // namespace hr

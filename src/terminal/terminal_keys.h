@@ -8,7 +8,7 @@
 
 #include "devices/terminal.h"
 
-namespace hr::detail {
+namespace hr {
 
 // A key with no PC scan code still has to differ from every character.
 inline constexpr std::uint8_t unmappedScan = 0xFF;
@@ -36,4 +36,4 @@ std::uint8_t functionKeyScan(int number);
 // A character as read from the terminal; nothing when the code page cannot hold it.
 std::optional<KeyEvent> keyFromCharacter(char32_t ch);
 
-}  // namespace hr::detail
+}  // namespace hr

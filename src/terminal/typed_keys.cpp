@@ -4,7 +4,7 @@
 
 namespace hr {
 
-TypedKeys::TypedKeys(std::vector<detail::KeySequence> table, bool utf8, std::function<void()> tone, std::size_t bound)
+TypedKeys::TypedKeys(std::vector<KeySequence> table, bool utf8, std::function<void()> tone, std::size_t bound)
     : decoder_(std::move(table), utf8), tone_(std::move(tone)), bound_(bound) {}
 
 void TypedKeys::decode(bool noMoreComing, const Screening& screen) {

@@ -22,7 +22,7 @@ public:
     // it itself (a key it refuses, a key it acts on at once).
     using Screening = std::function<bool(const KeyEvent&)>;
 
-    TypedKeys(std::vector<detail::KeySequence> table, bool utf8, std::function<void()> tone,
+    TypedKeys(std::vector<KeySequence> table, bool utf8, std::function<void()> tone,
               std::size_t bound = typedAheadBound);
 
     void add(std::string_view bytes) { decoder_.add(bytes); }

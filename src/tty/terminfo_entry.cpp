@@ -89,15 +89,15 @@ TerminalCapabilities TerminfoEntry::capabilities() const {
     caps.scrollForward = stringCapability("ind");
     caps.scrollForwardBy = stringCapability("indn");
     caps.plain = stringCapability("sgr0");
-    caps.originalColours = stringCapability("op");
+    caps.originalColors = stringCapability("op");
     caps.foreground = stringCapability("setaf");
     caps.background = stringCapability("setab");
     if (caps.foreground.empty() || caps.background.empty()) {
         caps.foreground = stringCapability("setf");
         caps.background = stringCapability("setb");
-        caps.pcColourOrder = true;
+        caps.pcColorOrder = true;
     }
-    if (!caps.foreground.empty() && !caps.background.empty()) caps.colours = number("colors");
+    if (!caps.foreground.empty() && !caps.background.empty()) caps.colors = number("colors");
     caps.bold = stringCapability("bold");
     caps.blink = stringCapability("blink");
     caps.reverse = stringCapability("rev");
@@ -118,8 +118,8 @@ TerminalCapabilities TerminfoEntry::capabilities() const {
     return caps;
 }
 
-std::vector<detail::KeySequence> TerminfoEntry::keys() const {
-    return detail::keySequences([](const char* name) { return stringCapability(name); });
+std::vector<KeySequence> TerminfoEntry::keys() const {
+    return keySequences([](const char* name) { return stringCapability(name); });
 }
 
 std::string terminfoParameters(const std::string& capability, int first, int second) {

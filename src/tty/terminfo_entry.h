@@ -29,7 +29,7 @@ public:
     // What the screen is drawn with, its templates filled by terminfo's own filler.
     TerminalCapabilities capabilities() const;
     // The sequences the keys send.
-    std::vector<detail::KeySequence> keys() const;
+    std::vector<KeySequence> keys() const;
 };
 
 // terminfo's filler (tiparm), for any template an entry holds.

@@ -27,11 +27,19 @@ struct Size {
     bool told = true;  // false: the terminal says 0 x 0, and this is a guess
 };
 
+// What the notice tells the user to do about a terminal that tells no size.
+inline constexpr std::string_view sizeAdvice = "set one with stty rows 25 cols 80";
+
 // The terminal's size as it tells it, else as the environment or its entry says.
 Size size(const TerminalCapabilities& caps);
 
 // The window-size request, which many graphical terminals honour and the others ignore.
 std::string sizeRequest(int rows, int columns);
+
+// How long the program waits for a terminal that takes no bytes before it
+// gives up what is left to send: its last bytes at the end, the lines written
+// after them, the end of a break typed meanwhile.
+inline constexpr std::chrono::milliseconds stalledOutputWait{250};
 
 // What is left of a wait in whole milliseconds, rounded up, as poll takes it; 0 once it is over.
 int millisecondsLeft(std::chrono::steady_clock::time_point deadline);

@@ -33,14 +33,6 @@ constexpr int escapeDelayMs = 25;
 // How long a terminal asked to grow at the start is given to do it.
 constexpr std::chrono::milliseconds growingTime{300};
 
-// How long the last bytes (the terminal's own settings put back) may wait for a
-// terminal that takes none before they are given up.
-constexpr int lastBytesMs = 250;
-
-// How long a break typed while the terminal takes no bytes waits for it to take
-// them again (and show the break's end) before the program ends without them.
-constexpr int blockedBreakMs = 250;
-
 // The most read from the keyboard at once.
 constexpr std::size_t readChunk = 4096;
 
@@ -116,6 +108,7 @@ TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
     auto size = tty::size(writer_.capabilities());
     if (size.rows < screenRows || size.columns < screenColumns) size = askToGrow(size);
     rows_ = size.rows;
+    writer_.setSizeAdvice(std::string(tty::sizeAdvice));
     writer_.resized(size.rows, size.columns, size.told);
     writer_.start(out_);  // goes out with the first screen
     if (shellModes_) rescue_.emplace(output_.fd(), *shellModes_, writer_.rescueBytes());
@@ -175,7 +168,7 @@ void TtyTerminal::Session::flush() {
         if (stop != tty::Output::Stop::watched) break;
         keepSignals();
         readAheadWhileBlocked();
-        if (!breakDeadline && typed_.holdsBreak()) breakDeadline = Clock::now() + std::chrono::milliseconds(blockedBreakMs);
+        if (!breakDeadline && typed_.holdsBreak()) breakDeadline = Clock::now() + tty::stalledOutputWait;
     }
     out_.clear();
 }
@@ -196,7 +189,8 @@ std::span<const int> TtyTerminal::Session::watchedNow() const {
 // Within a short wait, for the end: true when the terminal took all of out_.
 bool TtyTerminal::Session::sendLastBytes() {
     std::string_view left = out_;
-    const bool all = output_.send(left, {}, lastBytesMs) == tty::Output::Stop::sent;
+    const auto waitMs = static_cast<int>(tty::stalledOutputWait.count());
+    const bool all = output_.send(left, {}, waitMs) == tty::Output::Stop::sent;
     out_.clear();
     return all;
 }

@@ -11,7 +11,7 @@
 
 namespace hr {
 
-paper::SheetPort::Delivery BrowserPrinterPort::deliver(const std::vector<paper::Page>& sheets, FormName name) {
+paper::SheetPort::Delivery BrowserPrinterPort::deliver(const std::vector<paper::Page>& sheets, paper::FormName name) {
     const std::string fileName = paper::formFileStem(name.file, std::time(nullptr)) + ".pdf";
     std::array<double, 2 * page::paperFigures> papers{};
     const auto letter = page::paperFiguresOf(paper::letterPaper);

@@ -16,7 +16,7 @@ public:
     bool available() const override { return true; }
 
 private:
-    Delivery deliver(const std::vector<paper::Page>& sheets, FormName name) override;
+    Delivery deliver(const std::vector<paper::Page>& sheets, paper::FormName name) override;
 };
 
 }  // namespace hr

@@ -54,7 +54,7 @@ std::vector<NamedKey> browserKeys() {
     for (std::size_t group = 0; group < functionGroups.size(); ++group) {
         for (int number = 1; number <= 12; ++number) {
             keys.push_back({std::string(functionGroups[group]) + "F" + std::to_string(number),
-                            extended(detail::functionKeyScan(number + 12 * static_cast<int>(group)))});
+                            extended(functionKeyScan(number + 12 * static_cast<int>(group)))});
         }
     }
     for (const EditingKey& key : editingKeys) {
@@ -104,7 +104,7 @@ std::string keyboardDescription() {
     json.append(",\"Enter\":\"Enter\",\"Esc\":\"Escape\",\"Break\":\"Pause\"},\"breakCharacters\":");
     std::string breakCharacters;
     for (char32_t c = 0; c < 0x20; ++c) {
-        const auto key = detail::keyFromCharacter(c);
+        const auto key = keyFromCharacter(c);
         if (key && isBreak(*key)) breakCharacters += static_cast<char>(c);
     }
     return json.append(jsonString(breakCharacters)).append("}");

@@ -27,7 +27,9 @@ void WebTerminal::show(const ScreenImage& image) {
     shown_ = image;
 }
 
-// What finds no room stays with the page, so that nothing typed is dropped.
+// As much as there is room for: the rest stays with the page until there is,
+// so that no key is lost to a long paste. Only a character the code page
+// cannot hold is refused, with the error tone, as the terminal refuses it.
 void WebTerminal::takeTypedKeys() {
     for (std::size_t room = typedAheadBound - held_.size(); room > 0; room = typedAheadBound - held_.size()) {
         const std::vector<page::Typed> typed = page::takeTyped(room);
@@ -35,10 +37,9 @@ void WebTerminal::takeTypedKeys() {
         for (const page::Typed& item : typed) {
             if (item.isKey) {
                 held_.push(item.key);
-            } else if (const auto key = detail::keyFromCharacter(item.character)) {
+            } else if (const auto key = keyFromCharacter(item.character)) {
                 held_.push(*key);
             } else {
-                // A character the code page cannot hold.
                 page::errorTone();
             }
         }

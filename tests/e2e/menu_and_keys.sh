@@ -14,7 +14,7 @@ keys Home Escape 7 7
 wait_for 'function \? 77$'
 keys C-e Left DC
 wait_for 'function \? 7$'
-# 7 is not yet a function of its own: Esc, then an invalid choice.
+# Esc clears the 7; 42 is no menu choice.
 keys Escape 4 2 Enter
 wait_for 'INVALID INPUT'
 wait_for 'function \?$'

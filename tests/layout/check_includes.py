@@ -23,7 +23,7 @@ ALLOWED = {
     "shell": {"common", "devices", "console"},
     "calculators": {"common", "devices", "console", "shell"},
     "reports": {"common", "devices", "console", "shell"},
-    # The terminal protocol any host speaks, free of the OS.
+    # The terminal protocol, free of the OS, and the keys every host shares.
     "terminal": {"devices", "text"},
     # The POSIX terminal.
     "tty": {"common", "devices", "host", "text", "terminal"},
@@ -38,7 +38,7 @@ ALLOWED = {
     "web": {"common", "devices", "text", "shell", "terminal", "host", "paper", ""},
     # The entry point and the menu table put the program together.
     "": {"common", "devices", "host", "text", "console", "shell", "calculators", "reports", "terminal", "tty",
-         "printer"},
+         "paper", "printer"},
 }
 # Of the modules, the program itself sees only the entry point's contract.
 ONLY_FROM = {

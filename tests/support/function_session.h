@@ -12,9 +12,8 @@ namespace hr::test {
 // keys typed then, and any added before go(), answer the function. The printer is
 // declared when present; a colour monitor only when asked for.
 struct FunctionSession : Session {
-    FunctionSession(int function, const std::string& keys, bool printer = true, bool colour = false)
-        : Session(printer) {
-        terminal.type(startupKeys(colour, printer)).functionKey(function).type(keys);
+    FunctionSession(int function, const std::string& keys, bool printer = true, bool color = false) : Session(printer) {
+        terminal.type(startupKeys(color, printer)).functionKey(function).type(keys);
     }
     FunctionSession& go() {
         run();

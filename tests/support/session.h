@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/program_end.h"
-#include "main_menu_table.h"
 #include "devices/clock.h"
+#include "main_menu_table.h"
 #include "shell/program.h"
 #include "support/recording_printer_port.h"
 #include "support/scripted_terminal.h"
@@ -31,8 +31,8 @@ struct Session {
         : port(printerPresent), program(terminal, port, clock, menu) {}
 
     // Keys that answer the title and the two questions: no colour, printer as given.
-    static std::string startupKeys(bool colour = false, bool printer = false) {
-        return std::string("\r") + (colour ? "y" : "n") + (printer ? "y\r" : "n");
+    static std::string startupKeys(bool color = false, bool printer = false) {
+        return std::string("\r") + (color ? "y" : "n") + (printer ? "y\r" : "n");
     }
 
     // Runs the program until the script runs out or the program ends.

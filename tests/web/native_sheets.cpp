@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "paper/form_names.h"
 #include "support/worked_form_sheets.h"
 #include "support/worked_forms.h"
 
@@ -40,7 +41,7 @@ int main() {
             sheets += (sheets.empty() ? "[" : ",[") + lines + "]";
         }
         out += std::string(out.empty() ? "" : ",\n") + "{\"name\":" + jsonString(form.name) +
-               ",\"file\":" + jsonString(std::string(hr::formName(form.kind).file)) +
+               ",\"file\":" + jsonString(std::string(hr::paper::formName(form.kind).file)) +
                ",\"keys\":" + jsonString(form.keys) + ",\"afterPrintout\":" + jsonString(form.afterPrintout) +
                ",\"sheets\":[" + sheets + "]}";
     }

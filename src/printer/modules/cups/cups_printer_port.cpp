@@ -336,7 +336,7 @@ CupsPrinterPort::Document CupsPrinterPort::document(const std::vector<paper::Pag
 
 // What the watch throws ends the send: the program is ending, and the form is
 // dropped, not tried again on the way out.
-paper::SheetPort::Delivery CupsPrinterPort::deliver(const std::vector<paper::Page>& sheets, FormName name) {
+paper::SheetPort::Delivery CupsPrinterPort::deliver(const std::vector<paper::Page>& sheets, paper::FormName name) {
     deadline_ = Clock::now() + wait_;
     return exchange(sheets, std::string(name.title));
 }

@@ -58,7 +58,7 @@ public:
 private:
     void lookUp(const std::optional<std::string>& queue);
     struct Document;
-    Delivery deliver(const std::vector<paper::Page>& sheets, FormName name) override;
+    Delivery deliver(const std::vector<paper::Page>& sheets, paper::FormName name) override;
     Delivery exchange(const std::vector<paper::Page>& sheets, const std::string& title);
     Document document(const std::vector<paper::Page>& sheets, const std::optional<paper::Paper>& paper,
                       const std::string& title);

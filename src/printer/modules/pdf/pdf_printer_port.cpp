@@ -89,7 +89,7 @@ PdfPrinterPort::PdfPrinterPort(std::string directory, bool makeDirectory)
 
 PdfPrinterPort::~PdfPrinterPort() = default;
 
-paper::SheetPort::Delivery PdfPrinterPort::deliver(const std::vector<paper::Page>& sheets, FormName name) {
+paper::SheetPort::Delivery PdfPrinterPort::deliver(const std::vector<paper::Page>& sheets, paper::FormName name) {
     if (!paper_) paper_ = paper::systemPaper();
     if (makeDirectory_) {
         if (const int err = makeDirectories(directory_); err != 0) return failed(fileWriteFailure(err));

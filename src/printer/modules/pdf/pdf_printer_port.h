@@ -37,7 +37,7 @@ public:
     std::string unavailableReason() const override { return reason_; }
 
 private:
-    Delivery deliver(const std::vector<paper::Page>& sheets, FormName name) override;
+    Delivery deliver(const std::vector<paper::Page>& sheets, paper::FormName name) override;
 
     std::string directory_;
     bool makeDirectory_;

@@ -1,4 +1,4 @@
-#include "shell/colour_choices.h"
+#include "shell/color_choices.h"
 
 #include <string_view>
 
