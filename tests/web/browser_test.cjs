@@ -591,6 +591,33 @@ test("the end panel covers no cell of the screen, and after the end only Start a
   }
 });
 
+test("as the column adder scrolls, a screen reader hears only each new entry's lines", async () => {
+  const page = await openPage();
+  await typeKeys(page, "\rnn");
+  await settled(page, 4);
+  await typeKeys(page, "4\r\r");
+  await waitForRow(page, 2, "NUMBER TO ADD: ?");
+  await page.evaluate(() => {
+    window.heardSoFar = [];
+    new MutationObserver((changes) => {
+      for (const change of changes)
+        for (const said of change.addedNodes) window.heardSoFar.push(Array.from(said.children, (p) => p.textContent));
+    }).observe(document.querySelector("#announcer"), { childList: true });
+  });
+  let total = 0;
+  for (let figure = 1; figure <= 30; ++figure) {
+    total += figure;
+    const before = await page.evaluate(() => window.heardSoFar.length);
+    const waits = await page.evaluate(() => window.hearthreckoner.state.waits);
+    await typeKeys(page, `${figure}\r`);
+    await settled(page, waits + 1);
+    const heard = (await page.evaluate(() => window.heardSoFar)).slice(before).flat();
+    assert.ok(heard.length <= 3, `after figure ${figure}: ${JSON.stringify(heard)}`);
+    assert.ok(heard.includes(String(total)), `after figure ${figure} the total ${total}: ${JSON.stringify(heard)}`);
+  }
+  await page.context().close();
+});
+
 test("a screen reader finds the screen, its rows and the keys by name, and hears what the program writes", async () => {
   const page = await openPage();
   const cdp = await page.context().newCDPSession(page);

@@ -152,3 +152,18 @@ test("a screen reader hears the lines written since the last wait, not the echo 
   rule[5] = "-".repeat(40).padEnd(80);
   assert.deepEqual(newLines(first.heard, rule, { cursorRow: 4, typing: false, keyLineShown: true }).lines, []);
 });
+
+test("as the screen scrolls, a screen reader hears only the lines that came in", () => {
+  // The column adder's rows scrolled up by two: a figure and the total came in at the foot.
+  const screen = (lines) => [...lines, ...Array(25 - lines.length).fill("")].map((l) => l.padEnd(80));
+  const figures = Array.from({ length: 22 }, (_, i) => `NUMBER TO ADD: ? ${i + 1}`);
+  const last = screen([...figures, "NUMBER TO ADD: ?"]);
+  const now = screen([...figures.slice(2), "NUMBER TO ADD: ? 23", " ".repeat(60) + "276", "NUMBER TO ADD: ?"]);
+  assert.deepEqual(newLines(last, now, { cursorRow: 23, typing: false, keyLineShown: false }).lines,
+    ["NUMBER TO ADD: ? 23", "276", "NUMBER TO ADD: ?"]);
+  // A new screen that only shares blank rows is heard whole.
+  const other = screen(["HEARTHRECKONER            MAIN MENU", "", " 1 - COMPUTE COMMISSIONS"]);
+  assert.deepEqual(newLines(last, other, { cursorRow: 3, typing: false, keyLineShown: false }).lines,
+    ["HEARTHRECKONER            MAIN MENU", "1 - COMPUTE COMMISSIONS"]);
+});
+
