@@ -44,6 +44,9 @@ EM_ASYNC_JS(void, hr_page_breathe, (), {
 EM_JS(void, hr_page_error_tone, (), {
     Module.hrPage.errorTone({});
 });
+EM_JS(void, hr_page_refuse_character, (int character), {
+    Module.hrPage.refuseCharacter({ character: String.fromCodePoint(character) });
+});
 EM_JS(void, hr_page_show_key_labels, (const char* labels), {
     Module.hrPage.showKeyLabels({ labels: JSON.parse(UTF8ToString(labels)) });
 });
@@ -106,6 +109,8 @@ void breathe() { hr_page_breathe(); }
 double millisecondsNow() { return emscripten_get_now(); }
 
 void errorTone() { hr_page_error_tone(); }
+
+void refuseCharacter(char32_t character) { hr_page_refuse_character(static_cast<int>(character)); }
 
 void showKeyLabels(std::string_view labels) { hr_page_show_key_labels(std::string(labels).c_str()); }
 

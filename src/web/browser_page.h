@@ -42,6 +42,8 @@ void breathe();
 // The page's clock, in milliseconds (the C++ clocks bring in far more code).
 double millisecondsNow();
 void errorTone();
+// A character typed that the screen cannot show: the tone, and the page says which it was.
+void refuseCharacter(char32_t character);
 // The key line's labels, for the touch keys: a JSON array of ten strings.
 void showKeyLabels(std::string_view labels);
 // The entry now open takes a number or any text: the device's keyboard to offer.

@@ -39,7 +39,7 @@ void WebTerminal::takeTypedKeys() {
                 held_.push(*key);
             } else {
                 // A character the code page cannot hold.
-                page::errorTone();
+                page::refuseCharacter(item.character);
             }
         }
     }

@@ -375,6 +375,12 @@ test("text typed as text reaches the program once, in each kind of entry, and pa
   await cdp.send("Input.insertText", { text: "Müller€" });
   await waitForRow(page, 6, "ENTER REALTOR'S NAME ? Müller");
   await page.waitForFunction((n) => window.hearthreckoner.state.tones === n + 1, tones);
+  // Which character was not typed shows on the page, over the touch keys and not the screen.
+  assert.match(await page.textContent("#refused-note"), /“€” is not typed/);
+  assert.strictEqual(await page.isVisible("#refused-note"), true);
+  const note = await page.locator("#refused-note").boundingBox();
+  const screenBox = await page.locator("#screen").boundingBox();
+  assert.ok(note.y >= screenBox.y + screenBox.height - 0.5, "the note below the screen");
   await page.context().close();
 });
 

@@ -21,6 +21,8 @@ const endedPanel = document.getElementById("ended");
 const endedText = document.getElementById("ended-text");
 const restartButton = document.getElementById("restart");
 const field = document.getElementById("keyboard");
+const refusedNote = document.getElementById("refused-note");
+let refusedNoteShown = 0;
 
 const state = {
   running: true,       // a run is under way
@@ -225,6 +227,15 @@ const hrPage = {
   errorTone() {
     ++state.tones;
     tone();
+  },
+  // The tone, and a note over the touch keys for a while: the character is not typed.
+  refuseCharacter({ character }) {
+    ++state.tones;
+    tone();
+    refusedNote.textContent = `“${character}” is not typed: the screen has no such character.`;
+    refusedNote.hidden = false;
+    clearTimeout(refusedNoteShown);
+    refusedNoteShown = setTimeout(() => { refusedNote.hidden = true; }, 4000);
   },
   showKeyLabels({ labels }) {
     announcer.keyLineShown = labels.some((label) => label !== "");
