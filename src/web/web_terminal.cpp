@@ -78,7 +78,7 @@ void WebTerminal::pause(std::chrono::milliseconds length) {
     lastBreath_ = page::millisecondsNow();
 }
 
-void WebTerminal::entryKindChanged(EntryKind kind) { page::entryBegins(kind); }
+void WebTerminal::waitChanged(const Wait& wait) { page::waitBegins(wait); }
 
 void WebTerminal::showKeyLabels(const KeyLabels& labels) {
     std::string json;

@@ -140,17 +140,45 @@ test("Ctrl+C copies a selection and is Break without one", async () => {
   await page.context().close();
 });
 
-test("the touch keys type on the screen and leave the focus there", async () => {
-  const page = await openPage();
-  await page.click("#keys button[data-key=Enter]");
-  await page.keyboard.type("nn");
-  await settled(page, 4);
-  assert.strictEqual(await page.textContent("#keys button[data-key=F1] .label"), "1 ←");
+// The keys the touch keys offer and the device's keyboard asked for, at the wait open now.
+const offered = (page) => page.evaluate(() => ({
+  keys: Array.from(document.querySelectorAll("#wait-keys:not([hidden]) button, #keys:not(.waiting) > button"),
+    (b) => b.getAttribute("aria-label").split(" ")[0]),
+  keyboard: document.getElementById("keyboard").inputMode,
+}));
+
+test("the touch keys offer the keys each wait takes, type on the screen and leave the focus there", async () => {
+  const fKeys = ["F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "Enter", "Esc"];
+  const page = await openPrinting();
+  // openPrinting has answered the title, the two questions and the printer's pause by keys.
+  assert.deepStrictEqual(await offered(page), { keys: fKeys, keyboard: "decimal" }, "the main menu");
   await page.click("#keys button[data-key=F1]");
   await settled(page, 5);
   assert.strictEqual((await pageScreen(page)).rows[1].trim(), "COMPUTE COMMISSIONS");
   assert.strictEqual(await page.evaluate(() => document.activeElement.id === "keyboard"), true);
   await page.context().close();
+
+  const fresh = await openPage();
+  assert.deepStrictEqual(await offered(fresh), { keys: ["Enter"], keyboard: "none" }, "the title's pause");
+  await fresh.click("#wait-keys button[aria-label=Enter]");
+  await settled(fresh, 2);
+  assert.deepStrictEqual(await offered(fresh), { keys: ["Y", "N"], keyboard: "none" }, "the colour question");
+  await fresh.click("#wait-keys button[aria-label=N]");
+  await settled(fresh, 3);
+  await fresh.click("#wait-keys button[aria-label=N]");
+  await settled(fresh, 4);
+  assert.strictEqual(await fresh.textContent("#keys button[data-key=F1] .label"), "1 ←");
+  assert.deepStrictEqual(await offered(fresh), { keys: fKeys, keyboard: "decimal" }, "the main menu");
+  // The end's question.
+  await fresh.click("#keys button[data-key=F10]");
+  await settled(fresh, 5);
+  await fresh.click("#keys button[data-key=F4]");
+  await settled(fresh, 6);
+  assert.deepStrictEqual(await offered(fresh), { keys: ["Y", "N"], keyboard: "none" }, "the end's question");
+  await fresh.click("#wait-keys button[aria-label=Y]");
+  await settled(fresh, 99);
+  assert.strictEqual(await fresh.evaluate(() => window.hearthreckoner.state.endedStatus), 0);
+  await fresh.context().close();
 });
 
 test("after the end and after a break the last screen stays and the button starts again", async () => {

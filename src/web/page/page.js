@@ -99,9 +99,11 @@ const input = attachInput({
   deliver: take,
   selection,
 });
-const showKeyLabels = attachTouchKeys({
-  buttons: Array.from(document.querySelectorAll("#keys button")),
+const touch = attachTouchKeys({
+  buttons: Array.from(document.querySelectorAll("#keys > button")),
+  waitKeys: document.getElementById("wait-keys"),
   press: (name) => take({ name: touchKeys[name] ?? name }),
+  type: (letter) => take({ text: letter }),
   focus: () => input.focus(),
 });
 printView.hearBreaksBy((event) => Boolean(keys && keys.get(keyName(event))?.isBreak));
@@ -239,10 +241,11 @@ const hrPage = {
   },
   showKeyLabels({ labels }) {
     announcer.keyLineShown = labels.some((label) => label !== "");
-    showKeyLabels(labels);
+    touch.showLabels(labels);
   },
-  entryBegins({ kind }) {
-    input.entryBegins(kind);
+  waitBegins(wait) {
+    input.waitBegins(wait);
+    touch.showWait(wait);
   },
   printForm(form) {
     printedForms.push(form);

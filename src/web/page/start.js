@@ -53,7 +53,7 @@ let last = null;
 // The layout for the room as it is now.
 export function room() {
   const key = `${window.innerWidth}x${window.innerHeight}@${window.devicePixelRatio}`;
-  const keyCount = document.querySelectorAll("#keys button").length;
+  const keyCount = document.querySelectorAll("#keys > button").length;
   if (!last || last.key !== key) {
     last = { key, layout: layoutFor(window.innerWidth, window.innerHeight, screenSize, cellOf, keyCount) };
   }
