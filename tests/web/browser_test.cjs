@@ -500,6 +500,16 @@ test("on a phone: letters large enough to read, a window that follows the cursor
   assert.ok(await focusOnScreen(page), "a tap on the screen is for typing");
   await typeKeys(page, "\rnn");
   await settled(page, 4);
+  // The first main menu: its lines whole in the window, from the screen's left.
+  const shown = await page.evaluate(() => {
+    const room = document.getElementById("border");
+    const cell = parseFloat(getComputedStyle(document.getElementById("screen")).getPropertyValue("--cell-width"));
+    const rows = window.hearthreckoner.view.rows();
+    const widest = Math.max(...rows.slice(0, 24).map((row) => row.trimEnd().length));
+    return { left: room.scrollLeft, columns: Math.floor(room.clientWidth / cell), widest };
+  });
+  assert.strictEqual(shown.left, 0, "the window at the menu's left");
+  assert.ok(shown.widest <= shown.columns, `the menu's ${shown.widest} columns in the window's ${shown.columns}`);
   await page.tap("#keys button[data-key=F1]");
   await settled(page, 5);
   await typeKeys(page, "100000\r");

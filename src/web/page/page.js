@@ -36,8 +36,9 @@ const state = {
 
 const announcer = new Announcer(document.getElementById("announcer"));
 const view = new ScreenView(document, {
-  onPainted() {
-    keepInView(view.cursor.column, view.cursor.row);
+  onPainted({ fresh }) {
+    keepInView(view.cursor.column, view.cursor.row, { fresh, lineStart: view.lineStart() });
+    keepCursorRowVisible();
     if (wakePainted) {
       const wake = wakePainted;
       wakePainted = null;
@@ -265,10 +266,26 @@ const hrPage = {
   },
 };
 
+// Pinch-zoomed, or with an on-screen keyboard over part of the page, the cursor's row stays in
+// the part that shows.
+function keepCursorRowVisible() {
+  const visible = window.visualViewport;
+  if (!visible) return;
+  const cursor = document.getElementById("cursor").getBoundingClientRect();
+  const top = visible.offsetTop;
+  const bottom = visible.offsetTop + visible.height;
+  if (cursor.top >= top && cursor.bottom <= bottom && cursor.left >= visible.offsetLeft &&
+    cursor.right <= visible.offsetLeft + visible.width) return;
+  document.getElementById("cursor").scrollIntoView({ block: "nearest", inline: "nearest" });
+}
+if (window.visualViewport) {
+  window.visualViewport.addEventListener("resize", keepCursorRowVisible);
+}
+
 // The layout follows the room.
 const fit = () => {
   apply(room());
-  keepInView(view.cursor.column, view.cursor.row);
+  keepInView(view.cursor.column, view.cursor.row, { fresh: true, lineStart: view.lineStart() });
 };
 new ResizeObserver(fit).observe(document.documentElement);
 window.addEventListener("resize", fit);
