@@ -97,8 +97,11 @@ TEST(MainMenu, TheHostHearsTheKeyLabelsAndEachKindOfEntryAsTheyChange) {
     KeyLabels menu;
     for (int key = 1; key <= 10; ++key) menu[static_cast<size_t>(key - 1)] = std::to_string(key) + " \x1b";
     EXPECT_EQ(s.terminal.keyLabels(), (std::vector<KeyLabels>{menu, KeyLabels{}}));
-    // The pauses and the menu take numbers, the names text.
-    EXPECT_EQ(s.terminal.entryKinds(), (std::vector{EntryKind::number, EntryKind::text}));
+    // The title's pause takes only Enter, the two questions Y or N, the printer's pause Enter, the
+    // menu a number, the name text.
+    EXPECT_EQ(s.terminal.waits(), (std::vector{Wait::forEntry(EntryKind::enter), Wait::forKey("YN"),
+                                              Wait::forEntry(EntryKind::enter), Wait::forEntry(EntryKind::number),
+                                              Wait::forEntry(EntryKind::text)}));
 }
 
 TEST(MainMenu, InvalidInputStandsBelowTheEntryDuringThePause) {

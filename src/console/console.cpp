@@ -144,10 +144,10 @@ void Console::waitForKey() {
 
 void Console::errorTone() { terminal_.beep(); }
 
-void Console::entryBegins(EntryKind kind) {
-    if (entryKind_ == kind) return;
-    entryKind_ = kind;
-    terminal_.entryKindChanged(kind);
+void Console::waitBegins(const Wait& wait) {
+    if (wait_ == wait) return;
+    wait_ = wait;
+    terminal_.waitChanged(wait);
 }
 
 KeyEvent Console::nextKey() {

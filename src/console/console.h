@@ -54,8 +54,8 @@ public:
     void hideKeyLine();
 
     // Keyboard
-    // An entry of this kind begins: the host hears of it when the kind changes.
-    void entryBegins(EntryKind kind);
+    // A wait of this kind begins: the host hears of it when the kind changes.
+    void waitBegins(const Wait& wait);
     KeyEvent nextKey();  // waits for a key
     std::string pollKey();
     void waitForKey();  // blocks until pollKey has something
@@ -84,7 +84,7 @@ private:
     bool keyLineShown_ = false;
     bool changed_ = true;      // the image, since the terminal was last shown it
     KeyLabels shownLabels_{};  // as the terminal was last told
-    std::optional<EntryKind> entryKind_;  // as the terminal was last told
+    std::optional<Wait> wait_;  // as the terminal was last told
 };
 
 }  // namespace hr

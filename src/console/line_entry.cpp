@@ -208,7 +208,7 @@ void LineEditor::quit() {
 // Shows the prompt and "? ", edits a line and converts it, until the conversion takes it.
 template <typename Convert>
 auto readConverted(Console& con, std::string_view prompt, EntryKind kind, Convert convert) {
-    con.entryBegins(kind);
+    con.waitBegins(Wait::forEntry(kind));
     for (;;) {
         con.writeText(prompt);
         con.writeText("? ");
@@ -228,5 +228,7 @@ Single readNumber(Console& con, std::string_view prompt) {
 std::string readText(Console& con, std::string_view prompt) {
     return readConverted(con, prompt, EntryKind::text, convertText);
 }
+
+void readEnter(Console& con) { readConverted(con, "", EntryKind::enter, convertNumber); }
 
 }  // namespace hr

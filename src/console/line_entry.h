@@ -13,5 +13,7 @@ namespace hr {
 // taken. Ctrl+C or Ctrl+Break end the program.
 Single readNumber(Console& con, std::string_view prompt = "");
 std::string readText(Console& con, std::string_view prompt = "");
+// A pause: read as a number entry, whose figure is thrown away; Enter alone goes on.
+void readEnter(Console& con);
 
 }  // namespace hr

@@ -8,7 +8,7 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 
 void awaitEnter(Console& con, std::string_view text) {
     con.print(text);
-    readNumber(con);
+    readEnter(con);
 }
 
 void pauseToMenu(Console& con, std::string_view text) {
@@ -22,7 +22,8 @@ void emptyFunctionKeys(Console& con, int firstKey) {
 
 bool answerIs(std::string_view answer, char letter) { return answer.size() == 1 && upper(answer[0]) == letter; }
 
-char nextKeyLetter(Console& con) {
+char nextKeyLetter(Console& con, std::string_view letters) {
+    con.waitBegins(Wait::forKey(std::string(letters)));
     con.waitForKey();
     std::string key = con.pollKey();
     if (key.size() != 1) return 0;
@@ -32,7 +33,7 @@ char nextKeyLetter(Console& con) {
 
 char pollLetter(Console& con, std::string_view letters) {
     for (;;) {
-        char c = nextKeyLetter(con);
+        char c = nextKeyLetter(con, letters);
         if (c != 0 && letters.find(c) != std::string_view::npos) return c;
     }
 }

@@ -21,8 +21,9 @@ void emptyFunctionKeys(Console& con, int firstKey);
 bool answerIs(std::string_view answer, char letter);
 // Waits for keys until one is among letters (upper case, taken in either case); returns it upper case.
 char pollLetter(Console& con, std::string_view letters);
-// Waits for one key: its letter in upper case, or 0 for any key that is no letter.
-char nextKeyLetter(Console& con);
+// Waits for one key: its letter in upper case, or 0 for any key that is no letter. The letters
+// the question takes (upper case) tell the host which keys to offer.
+char nextKeyLetter(Console& con, std::string_view letters);
 
 // Asks with ask() and reads a number until it is exactly one of choices (no rounding).
 template <typename Ask>

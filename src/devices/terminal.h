@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "devices/screen_image.h"
 
@@ -79,9 +80,23 @@ inline bool isBreak(const KeyEvent& key) {
 // characters of its field after the key's digit, without the blanks round them.
 using KeyLabels = std::array<std::string, 10>;
 
-// What an entry takes: a number, or any text (a name, a date). A host with an
-// on-screen keyboard offers the one that fits.
-enum class EntryKind { number, text };
+// What an entry takes: a number, or any text (a name, a date), or only Enter
+// (a pause, whose figure is thrown away).
+enum class EntryKind { number, text, enter };
+
+// What the program waits for: an entry, or one key of the letters named (any
+// key where none are). A host with an on-screen keyboard offers the one that
+// fits, or none where its own keys answer.
+struct Wait {
+    enum class Kind : std::uint8_t { entry, key };
+    Kind kind = Kind::entry;
+    EntryKind entry = EntryKind::number;
+    std::string letters;  // of a key wait, in capitals
+
+    static Wait forEntry(EntryKind kind) { return {Kind::entry, kind, {}}; }
+    static Wait forKey(std::string letters) { return {Kind::key, EntryKind::number, std::move(letters)}; }
+    friend bool operator==(const Wait&, const Wait&) = default;
+};
 
 // The host's screen, keyboard and speaker. The only way the program reaches them.
 class Terminal {
@@ -104,8 +119,8 @@ public:
     // The key line's labels changed (all empty while it is hidden), for a host
     // that shows them beside the screen too; called after the show() that drew them.
     virtual void showKeyLabels(const KeyLabels&) {}
-    // An entry of another kind than the last begins; nothing on the screen changes.
-    virtual void entryKindChanged(EntryKind) {}
+    // A wait of another kind than the last begins; nothing on the screen changes.
+    virtual void waitChanged(const Wait&) {}
 };
 
 }  // namespace hr

@@ -95,6 +95,7 @@ void runAmortizationSchedule(Program& program) {
     out.endLine();
     out.print("PERIOD", Tab{15}, "PAYMENT", Tab{30}, "INTEREST", Tab{45}, "TO PRINC.", Tab{60}, "BAL. AFTER").endLine();
     out.print(Tab{60}, balance).endLine();
+    con.waitBegins(Wait::forKey("Q"));
     for (Single period = 1.0f; period <= periodCount; period += 1.0f) {
         Single periodInterest = roundToCents(balance * periodRate);
         out.print(period, Tab{15}, monthlyPayment, Tab{30}, periodInterest, Tab{45}, monthlyPayment - periodInterest);

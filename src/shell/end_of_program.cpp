@@ -16,7 +16,7 @@ bool endIsConfirmed(Console& con) {
         con.endLine();
         con.print("Hit the Y if you are sure, the N will take you back into the program.").endLine();
         con.blankLines(2);
-        char answer = nextKeyLetter(con);
+        char answer = nextKeyLetter(con, "YN");
         if (answer == 'Y') return true;
         if (answer == 'N') return false;
     }

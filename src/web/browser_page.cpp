@@ -44,11 +44,14 @@ EM_ASYNC_JS(void, hr_page_breathe, (), {
 EM_JS(void, hr_page_error_tone, (), {
     Module.hrPage.errorTone({});
 });
+EM_JS(void, hr_page_refuse_character, (int character), {
+    Module.hrPage.refuseCharacter({ character: String.fromCodePoint(character) });
+});
 EM_JS(void, hr_page_show_key_labels, (const char* labels), {
     Module.hrPage.showKeyLabels({ labels: JSON.parse(UTF8ToString(labels)) });
 });
-EM_JS(void, hr_page_entry_begins, (int number), {
-    Module.hrPage.entryBegins({ kind: number ? "number" : "text" });
+EM_JS(void, hr_page_wait_begins, (int kind, const char* letters), {
+    Module.hrPage.waitBegins({ kind: ["number", "text", "enter", "key"][kind], letters: UTF8ToString(letters) });
 });
 EM_JS(void, hr_page_print_form, (const char* form, int length, const double* papers), {
     const paper = (first) => {
@@ -107,9 +110,15 @@ double millisecondsNow() { return emscripten_get_now(); }
 
 void errorTone() { hr_page_error_tone(); }
 
+void refuseCharacter(char32_t character) { hr_page_refuse_character(static_cast<int>(character)); }
+
 void showKeyLabels(std::string_view labels) { hr_page_show_key_labels(std::string(labels).c_str()); }
 
-void entryBegins(EntryKind kind) { hr_page_entry_begins(kind == EntryKind::number ? 1 : 0); }
+void waitBegins(const Wait& wait) {
+    int kind = 3;
+    if (wait.kind == Wait::Kind::entry) kind = wait.entry == EntryKind::number ? 0 : wait.entry == EntryKind::text ? 1 : 2;
+    hr_page_wait_begins(kind, wait.letters.c_str());
+}
 
 void printForm(std::string_view form, const std::array<double, 12>& papers) {
     hr_page_print_form(form.data(), static_cast<int>(form.size()), papers.data());

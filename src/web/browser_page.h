@@ -42,10 +42,12 @@ void breathe();
 // The page's clock, in milliseconds (the C++ clocks bring in far more code).
 double millisecondsNow();
 void errorTone();
+// A character typed that the screen cannot show: the tone, and the page says which it was.
+void refuseCharacter(char32_t character);
 // The key line's labels, for the touch keys: a JSON array of ten strings.
 void showKeyLabels(std::string_view labels);
-// The entry now open takes a number or any text: the device's keyboard to offer.
-void entryBegins(EntryKind kind);
+// The wait now open, for the device's keyboard and the touch keys to offer.
+void waitBegins(const Wait& wait);
 // A printed form for the print view, as printedForm() writes it, and the
 // figures of its papers, letter then A4, as paperFiguresOf() gives them. The view
 // shows it before the program next waits (for a key, a pause, a new run), and

@@ -29,7 +29,7 @@ void WebTerminal::show(const ScreenImage& image) {
 
 // As much as there is room for: the rest stays with the page until there is,
 // so that no key is lost to a long paste. Only a character the code page
-// cannot hold is refused, with the error tone, as the terminal refuses it.
+// cannot hold is refused, with the error tone and a note naming it.
 void WebTerminal::takeTypedKeys() {
     for (std::size_t room = typedAheadBound - held_.size(); room > 0; room = typedAheadBound - held_.size()) {
         const std::vector<page::Typed> typed = page::takeTyped(room);
@@ -40,7 +40,8 @@ void WebTerminal::takeTypedKeys() {
             } else if (const auto key = keyFromCharacter(item.character)) {
                 held_.push(*key);
             } else {
-                page::errorTone();
+                // A character the code page cannot hold.
+                page::refuseCharacter(item.character);
             }
         }
     }
@@ -79,7 +80,7 @@ void WebTerminal::pause(std::chrono::milliseconds length) {
     lastBreath_ = page::millisecondsNow();
 }
 
-void WebTerminal::entryKindChanged(EntryKind kind) { page::entryBegins(kind); }
+void WebTerminal::waitChanged(const Wait& wait) { page::waitBegins(wait); }
 
 void WebTerminal::showKeyLabels(const KeyLabels& labels) {
     std::string json;

@@ -22,7 +22,7 @@ public:
     void beep() override;
     void pause(std::chrono::milliseconds length) override;
     void showKeyLabels(const KeyLabels& labels) override;
-    void entryKindChanged(EntryKind kind) override;
+    void waitChanged(const Wait& wait) override;
 
 private:
     void takeTypedKeys();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <ostream>
 #include <vector>
 
 #include "devices/terminal.h"
@@ -48,8 +49,8 @@ public:
     void showKeyLabels(const KeyLabels& labels) override {
         if (keepSnapshots_) keyLabels_.push_back(labels);
     }
-    void entryKindChanged(EntryKind kind) override {
-        if (keepSnapshots_) entryKinds_.push_back(kind);
+    void waitChanged(const Wait& wait) override {
+        if (keepSnapshots_) waits_.push_back(wait);
     }
     void pause(std::chrono::milliseconds length) override {
         if (!keepSnapshots_) return;
@@ -67,7 +68,7 @@ public:
     int beeps() const { return beeps_; }
     // What the host was told, in order (unless no snapshots are kept).
     const std::vector<KeyLabels>& keyLabels() const { return keyLabels_; }
-    const std::vector<EntryKind>& entryKinds() const { return entryKinds_; }
+    const std::vector<Wait>& waits() const { return waits_; }
     const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
     // The screen during each pause (no pause is kept either, unless snapshots are).
     const std::vector<ScreenImage>& pausedScreens() const { return pausedScreens_; }
@@ -103,7 +104,7 @@ private:
     std::vector<ScreenImage> pausedScreens_;
     int beeps_ = 0;
     std::vector<KeyLabels> keyLabels_;
-    std::vector<EntryKind> entryKinds_;
+    std::vector<Wait> waits_;
     bool keepSnapshots_ = true;
     std::function<bool(ScriptedTerminal&)> refill_;
     int cursorsOffScreen_ = 0;

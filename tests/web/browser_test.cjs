@@ -140,17 +140,45 @@ test("Ctrl+C copies a selection and is Break without one", async () => {
   await page.context().close();
 });
 
-test("the touch keys type on the screen and leave the focus there", async () => {
-  const page = await openPage();
-  await page.click("#keys button[data-key=Enter]");
-  await page.keyboard.type("nn");
-  await settled(page, 4);
-  assert.strictEqual(await page.textContent("#keys button[data-key=F1] .label"), "1 ←");
+// The keys the touch keys offer and the device's keyboard asked for, at the wait open now.
+const offered = (page) => page.evaluate(() => ({
+  keys: Array.from(document.querySelectorAll("#wait-keys:not([hidden]) button, #keys:not(.waiting) > button"),
+    (b) => b.getAttribute("aria-label").split(" ")[0]),
+  keyboard: document.getElementById("keyboard").inputMode,
+}));
+
+test("the touch keys offer the keys each wait takes, type on the screen and leave the focus there", async () => {
+  const fKeys = ["F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "Enter", "Esc"];
+  const page = await openPrinting();
+  // openPrinting has answered the title, the two questions and the printer's pause by keys.
+  assert.deepStrictEqual(await offered(page), { keys: fKeys, keyboard: "decimal" }, "the main menu");
   await page.click("#keys button[data-key=F1]");
   await settled(page, 5);
   assert.strictEqual((await pageScreen(page)).rows[1].trim(), "COMPUTE COMMISSIONS");
   assert.strictEqual(await page.evaluate(() => document.activeElement.id === "keyboard"), true);
   await page.context().close();
+
+  const fresh = await openPage();
+  assert.deepStrictEqual(await offered(fresh), { keys: ["Enter"], keyboard: "none" }, "the title's pause");
+  await fresh.click("#wait-keys button[aria-label=Enter]");
+  await settled(fresh, 2);
+  assert.deepStrictEqual(await offered(fresh), { keys: ["Y", "N"], keyboard: "none" }, "the colour question");
+  await fresh.click("#wait-keys button[aria-label=N]");
+  await settled(fresh, 3);
+  await fresh.click("#wait-keys button[aria-label=N]");
+  await settled(fresh, 4);
+  assert.strictEqual(await fresh.textContent("#keys button[data-key=F1] .label"), "1 ←");
+  assert.deepStrictEqual(await offered(fresh), { keys: fKeys, keyboard: "decimal" }, "the main menu");
+  // The end's question.
+  await fresh.click("#keys button[data-key=F10]");
+  await settled(fresh, 5);
+  await fresh.click("#keys button[data-key=F4]");
+  await settled(fresh, 6);
+  assert.deepStrictEqual(await offered(fresh), { keys: ["Y", "N"], keyboard: "none" }, "the end's question");
+  await fresh.click("#wait-keys button[aria-label=Y]");
+  await settled(fresh, 99);
+  assert.strictEqual(await fresh.evaluate(() => window.hearthreckoner.state.endedStatus), 0);
+  await fresh.context().close();
 });
 
 test("after the end and after a break the last screen stays and the button starts again", async () => {
@@ -375,6 +403,12 @@ test("text typed as text reaches the program once, in each kind of entry, and pa
   await cdp.send("Input.insertText", { text: "Müller€" });
   await waitForRow(page, 6, "ENTER REALTOR'S NAME ? Müller");
   await page.waitForFunction((n) => window.hearthreckoner.state.tones === n + 1, tones);
+  // Which character was not typed shows on the page, over the touch keys and not the screen.
+  assert.match(await page.textContent("#refused-note"), /“€” is not typed/);
+  assert.strictEqual(await page.isVisible("#refused-note"), true);
+  const note = await page.locator("#refused-note").boundingBox();
+  const screenBox = await page.locator("#screen").boundingBox();
+  assert.ok(note.y >= screenBox.y + screenBox.height - 0.5, "the note below the screen");
   await page.context().close();
 });
 
@@ -466,6 +500,16 @@ test("on a phone: letters large enough to read, a window that follows the cursor
   assert.ok(await focusOnScreen(page), "a tap on the screen is for typing");
   await typeKeys(page, "\rnn");
   await settled(page, 4);
+  // The first main menu: its lines whole in the window, from the screen's left.
+  const shown = await page.evaluate(() => {
+    const room = document.getElementById("border");
+    const cell = parseFloat(getComputedStyle(document.getElementById("screen")).getPropertyValue("--cell-width"));
+    const rows = window.hearthreckoner.view.rows();
+    const widest = Math.max(...rows.slice(0, 24).map((row) => row.trimEnd().length));
+    return { left: room.scrollLeft, columns: Math.floor(room.clientWidth / cell), widest };
+  });
+  assert.strictEqual(shown.left, 0, "the window at the menu's left");
+  assert.ok(shown.widest <= shown.columns, `the menu's ${shown.widest} columns in the window's ${shown.columns}`);
   await page.tap("#keys button[data-key=F1]");
   await settled(page, 5);
   await typeKeys(page, "100000\r");
@@ -589,6 +633,33 @@ test("the end panel covers no cell of the screen, and after the end only Start a
     await page.screenshot({ path: path.join(shots, `ended-${viewport.width}x${viewport.height}.png`) });
     await page.context().close();
   }
+});
+
+test("as the column adder scrolls, a screen reader hears only each new entry's lines", async () => {
+  const page = await openPage();
+  await typeKeys(page, "\rnn");
+  await settled(page, 4);
+  await typeKeys(page, "4\r\r");
+  await waitForRow(page, 2, "NUMBER TO ADD: ?");
+  await page.evaluate(() => {
+    window.heardSoFar = [];
+    new MutationObserver((changes) => {
+      for (const change of changes)
+        for (const said of change.addedNodes) window.heardSoFar.push(Array.from(said.children, (p) => p.textContent));
+    }).observe(document.querySelector("#announcer"), { childList: true });
+  });
+  let total = 0;
+  for (let figure = 1; figure <= 30; ++figure) {
+    total += figure;
+    const before = await page.evaluate(() => window.heardSoFar.length);
+    const waits = await page.evaluate(() => window.hearthreckoner.state.waits);
+    await typeKeys(page, `${figure}\r`);
+    await settled(page, waits + 1);
+    const heard = (await page.evaluate(() => window.heardSoFar)).slice(before).flat();
+    assert.ok(heard.length <= 3, `after figure ${figure}: ${JSON.stringify(heard)}`);
+    assert.ok(heard.includes(String(total)), `after figure ${figure} the total ${total}: ${JSON.stringify(heard)}`);
+  }
+  await page.context().close();
 });
 
 test("a screen reader finds the screen, its rows and the keys by name, and hears what the program writes", async () => {

@@ -101,10 +101,17 @@ test("the layout: the screen as large as the room lets it, the keys where they c
   assert.equal(upright.windowed, true);
   assert.equal(upright.font, smallestFontSize);
   assert.ok(upright.keyWidth >= 44 && upright.keyHeight >= 44);
-  // The window scrolls to a cell out of view, and not for one in view.
+  // The window: a cell in view keeps it; one out of view moves it, to the left edge where that
+  // holds the cell, else to where its row's text begins, else with the cell near the right.
   const view = { left: 0, top: 0, width: 390, height: 300 };
-  assert.deepEqual(scrollToKeep(view, { x: 100, y: 10, width: 7, height: 14 }), { left: 0, top: 0 });
-  assert.deepEqual(scrollToKeep(view, { x: 700, y: 400, width: 7, height: 14 }), { left: 505, top: 250 });
+  const cell = (x, y) => ({ x, y, width: 7, height: 14 });
+  assert.deepEqual(scrollToKeep(view, cell(100, 10)), { left: 0, top: 0 });
+  assert.deepEqual(scrollToKeep({ ...view, left: 200 }, cell(250, 10)), { left: 200, top: 0 });
+  assert.deepEqual(scrollToKeep({ ...view, left: 200 }, cell(100, 10)), { left: 0, top: 0 }, "back to the left");
+  assert.deepEqual(scrollToKeep(view, cell(480, 10), { lineStart: 140 }), { left: 140, top: 0 }, "from the prompt");
+  assert.deepEqual(scrollToKeep(view, cell(700, 400), { lineStart: 0 }), { left: 345, top: 264 });
+  // A new screen starts from the left though the last one's window was elsewhere.
+  assert.deepEqual(scrollToKeep({ ...view, left: 200, top: 100 }, cell(300, 10), { fresh: true }), { left: 0, top: 0 });
 });
 
 test("a row is drawn as spans of its runs; the first screen as every row and the cursor", () => {
@@ -152,3 +159,18 @@ test("a screen reader hears the lines written since the last wait, not the echo 
   rule[5] = "-".repeat(40).padEnd(80);
   assert.deepEqual(newLines(first.heard, rule, { cursorRow: 4, typing: false, keyLineShown: true }).lines, []);
 });
+
+test("as the screen scrolls, a screen reader hears only the lines that came in", () => {
+  // The column adder's rows scrolled up by two: a figure and the total came in at the foot.
+  const screen = (lines) => [...lines, ...Array(25 - lines.length).fill("")].map((l) => l.padEnd(80));
+  const figures = Array.from({ length: 22 }, (_, i) => `NUMBER TO ADD: ? ${i + 1}`);
+  const last = screen([...figures, "NUMBER TO ADD: ?"]);
+  const now = screen([...figures.slice(2), "NUMBER TO ADD: ? 23", " ".repeat(60) + "276", "NUMBER TO ADD: ?"]);
+  assert.deepEqual(newLines(last, now, { cursorRow: 23, typing: false, keyLineShown: false }).lines,
+    ["NUMBER TO ADD: ? 23", "276", "NUMBER TO ADD: ?"]);
+  // A new screen that only shares blank rows is heard whole.
+  const other = screen(["HEARTHRECKONER            MAIN MENU", "", " 1 - COMPUTE COMMISSIONS"]);
+  assert.deepEqual(newLines(last, other, { cursorRow: 3, typing: false, keyLineShown: false }).lines,
+    ["HEARTHRECKONER            MAIN MENU", "1 - COMPUTE COMMISSIONS"]);
+});
+

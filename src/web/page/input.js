@@ -110,9 +110,10 @@ export function attachInput({ field, active, ownTarget, isKey, deliver, selectio
   return {
     focus,
     clear,
-    // The device's keyboard for the entry that begins: its number keyboard for a figure.
-    entryBegins(kind) {
-      field.inputMode = kind === "number" ? "decimal" : "text";
+    // The device's keyboard for the wait that begins: its number keyboard for a figure, its text
+    // keyboard for a name, and none where the touch keys answer (one key of a few, Enter alone).
+    waitBegins({ kind }) {
+      field.inputMode = { number: "decimal", text: "text" }[kind] || "none";
       clear();
     },
   };

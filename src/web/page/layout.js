@@ -58,11 +58,21 @@ export function layoutFor(width, height, screen, cellOf, keyCount = 12) {
 }
 
 // Where a window of width by height onto the screen must scroll to (from left and top) so that the
-// cell at x, y (its top left, in pixels of the screen) of the given size stays in view.
-export function scrollToKeep(view, cell) {
+// cell at x, y (its top left, in pixels of the screen) of the given size stays in view. A new
+// screen (fresh) is shown from its left where that holds the cell, else from where the text of its
+// row begins (lineStart, in pixels: an entry from its prompt), else with the cell near the right;
+// on the same screen the window moves only when the cell leaves it.
+export function scrollToKeep(view, cell, { fresh = false, lineStart = 0 } = {}) {
   const margin = 4 * cell.width;
   let { left, top } = view;
-  if (cell.x < left + margin || cell.x > left + view.width - margin) left = Math.max(0, cell.x - view.width / 2);
-  if (cell.y < top || cell.y + cell.height > top + view.height) top = Math.max(0, cell.y - view.height / 2);
+  const holds = (from) => cell.x >= from && cell.x + cell.width + margin <= from + view.width;
+  if (fresh || !holds(left)) {
+    if (holds(0)) left = 0;
+    else if (holds(lineStart)) left = lineStart;
+    else left = Math.max(0, cell.x + cell.width + margin - view.width);
+  }
+  if (fresh || cell.y < top || cell.y + cell.height > top + view.height) {
+    top = cell.y + cell.height <= view.height ? 0 : Math.max(0, cell.y + cell.height - view.height / 2);
+  }
   return { left, top };
 }

@@ -21,6 +21,8 @@ const endedPanel = document.getElementById("ended");
 const endedText = document.getElementById("ended-text");
 const restartButton = document.getElementById("restart");
 const field = document.getElementById("keyboard");
+const refusedNote = document.getElementById("refused-note");
+let refusedNoteShown = 0;
 
 const state = {
   running: true,       // a run is under way
@@ -34,8 +36,9 @@ const state = {
 
 const announcer = new Announcer(document.getElementById("announcer"));
 const view = new ScreenView(document, {
-  onPainted() {
-    keepInView(view.cursor.column, view.cursor.row);
+  onPainted({ fresh }) {
+    keepInView(view.cursor.column, view.cursor.row, { fresh, lineStart: view.lineStart() });
+    keepCursorRowVisible();
     if (wakePainted) {
       const wake = wakePainted;
       wakePainted = null;
@@ -97,9 +100,11 @@ const input = attachInput({
   deliver: take,
   selection,
 });
-const showKeyLabels = attachTouchKeys({
-  buttons: Array.from(document.querySelectorAll("#keys button")),
+const touch = attachTouchKeys({
+  buttons: Array.from(document.querySelectorAll("#keys > button")),
+  waitKeys: document.getElementById("wait-keys"),
   press: (name) => take({ name: touchKeys[name] ?? name }),
+  type: (letter) => take({ text: letter }),
   focus: () => input.focus(),
 });
 printView.hearBreaksBy((event) => Boolean(keys && keys.get(keyName(event))?.isBreak));
@@ -226,12 +231,22 @@ const hrPage = {
     ++state.tones;
     tone();
   },
+  // The tone, and a note over the touch keys for a while: the character is not typed.
+  refuseCharacter({ character }) {
+    ++state.tones;
+    tone();
+    refusedNote.textContent = `“${character}” is not typed: the screen has no such character.`;
+    refusedNote.hidden = false;
+    clearTimeout(refusedNoteShown);
+    refusedNoteShown = setTimeout(() => { refusedNote.hidden = true; }, 4000);
+  },
   showKeyLabels({ labels }) {
     announcer.keyLineShown = labels.some((label) => label !== "");
-    showKeyLabels(labels);
+    touch.showLabels(labels);
   },
-  entryBegins({ kind }) {
-    input.entryBegins(kind);
+  waitBegins(wait) {
+    input.waitBegins(wait);
+    touch.showWait(wait);
   },
   printForm(form) {
     printedForms.push(form);
@@ -251,10 +266,26 @@ const hrPage = {
   },
 };
 
+// Pinch-zoomed, or with an on-screen keyboard over part of the page, the cursor's row stays in
+// the part that shows.
+function keepCursorRowVisible() {
+  const visible = window.visualViewport;
+  if (!visible) return;
+  const cursor = document.getElementById("cursor").getBoundingClientRect();
+  const top = visible.offsetTop;
+  const bottom = visible.offsetTop + visible.height;
+  if (cursor.top >= top && cursor.bottom <= bottom && cursor.left >= visible.offsetLeft &&
+    cursor.right <= visible.offsetLeft + visible.width) return;
+  document.getElementById("cursor").scrollIntoView({ block: "nearest", inline: "nearest" });
+}
+if (window.visualViewport) {
+  window.visualViewport.addEventListener("resize", keepCursorRowVisible);
+}
+
 // The layout follows the room.
 const fit = () => {
   apply(room());
-  keepInView(view.cursor.column, view.cursor.row);
+  keepInView(view.cursor.column, view.cursor.row, { fresh: true, lineStart: view.lineStart() });
 };
 new ResizeObserver(fit).observe(document.documentElement);
 window.addEventListener("resize", fit);

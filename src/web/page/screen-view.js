@@ -40,6 +40,8 @@ export class ScreenView {
 
   paint() {
     this.frame = 0;
+    // What the program wrote (rather than the cursor alone) sets the window onto the screen afresh.
+    const fresh = this.pendingRows.size > 0;
     for (const [number, row] of this.pendingRows) {
       const html = rowHtml(row);
       if (this.drawn[number - 1] === html) continue;
@@ -56,7 +58,7 @@ export class ScreenView {
     const shape = cursor.visible ? cursor.shape : "hidden";
     if (cursorElement.dataset.shape !== shape) cursorElement.dataset.shape = shape;
     if (this.border.dataset.colour !== String(this.borderColour)) this.border.dataset.colour = this.borderColour;
-    this.onPainted();
+    this.onPainted({ fresh });
   }
 
   // Paints now what waits for the next frame.
@@ -68,4 +70,11 @@ export class ScreenView {
 
   // The rows' text as the program last showed them.
   rows() { return [...this.text]; }
+
+  // The column (from 1) where the text of the cursor's row begins: an entry's prompt.
+  lineStart() {
+    const text = this.text[this.cursor.row - 1] || "";
+    const first = text.search(/\S/);
+    return first < 0 || first + 1 > this.cursor.column ? 1 : first + 1;
+  }
 }

@@ -53,7 +53,7 @@ let last = null;
 // The layout for the room as it is now.
 export function room() {
   const key = `${window.innerWidth}x${window.innerHeight}@${window.devicePixelRatio}`;
-  const keyCount = document.querySelectorAll("#keys button").length;
+  const keyCount = document.querySelectorAll("#keys > button").length;
   if (!last || last.key !== key) {
     last = { key, layout: layoutFor(window.innerWidth, window.innerHeight, screenSize, cellOf, keyCount) };
   }
@@ -83,15 +83,17 @@ export function apply(layout) {
   return cell;
 }
 
-// In a window onto a screen larger than the room, the cell at a column and row from 1 stays in view.
-export function keepInView(column, row) {
+// In a window onto a screen larger than the room, the cell at a column and row from 1 stays in view;
+// on a new screen (fresh) from the left, or from lineStart, the column where its row's text begins.
+export function keepInView(column, row, { fresh = false, lineStart = 1 } = {}) {
   if (!document.body.classList.contains("windowed") || !last) return;
   const cell = cellOf(last.layout.font);
   const border = document.getElementById("border");
   const { left, top } = scrollToKeep(
     { left: border.scrollLeft, top: border.scrollTop, width: border.clientWidth, height: border.clientHeight },
     { x: screen.offsetLeft + (column - 1) * cell.width, y: screen.offsetTop + (row - 1) * cell.height,
-      width: cell.width, height: cell.height });
+      width: cell.width, height: cell.height },
+    { fresh, lineStart: screen.offsetLeft + (lineStart - 1) * cell.width });
   if (left !== border.scrollLeft) border.scrollLeft = left;
   if (top !== border.scrollTop) border.scrollTop = top;
 }

@@ -2,20 +2,47 @@
 // labelled as the key line labels it; a press types the key on the screen and
 // leaves the focus there.
 
-// press(name): a touch key's name ("F1".."F10", "Enter", "Esc"); focus(): back to the screen.
-export function attachTouchKeys({ buttons, press, focus }) {
-  for (const button of buttons) {
+// press(name): a touch key's name ("F1".."F10", "Enter", "Esc"); type(letter): a letter typed;
+// focus(): back to the screen.
+export function attachTouchKeys({ buttons, waitKeys, press, type, focus }) {
+  const keep = (button) => {
     // The focus stays on the screen, so the keyboard goes on typing there.
     button.addEventListener("pointerdown", (event) => event.preventDefault());
     button.addEventListener("mousedown", (event) => event.preventDefault());
+  };
+  for (const button of buttons) {
+    keep(button);
     button.addEventListener("click", () => {
       press(button.dataset.key);
       focus();
     });
   }
+  // The keys a wait takes, in the touch keys' place: its letters, or Enter alone; the touch keys
+  // themselves for an entry.
+  function showWait({ kind, letters }) {
+    const shown = kind === "key" ? Array.from(letters) : kind === "enter" ? ["Enter"] : [];
+    const now = waitKeys.dataset.shown || "";
+    if (now === shown.join(" ")) return;
+    waitKeys.dataset.shown = shown.join(" ");
+    waitKeys.replaceChildren(...shown.map((name) => {
+      const button = Object.assign(document.createElement("button"), { type: "button" });
+      button.append(Object.assign(document.createElement("span"), { className: "key", textContent: name }));
+      button.setAttribute("aria-label", name);
+      keep(button);
+      button.addEventListener("click", () => {
+        if (name === "Enter") press("Enter");
+        else type(name);
+        focus();
+      });
+      return button;
+    }));
+    waitKeys.hidden = shown.length === 0;
+    waitKeys.parentElement.classList.toggle("waiting", shown.length > 0);
+  }
+
   // The key line's labels; the keys' names for a screen reader leave out the arrow of Enter, and
   // a key's own number.
-  return function showLabels(labels) {
+  function showLabels(labels) {
     labels.forEach((shown, i) => {
       const button = buttons[i];
       if (!button) return;
@@ -25,5 +52,7 @@ export function attachTouchKeys({ buttons, press, focus }) {
       const name = words && words !== String(i + 1) ? `F${i + 1} ${words}` : `F${i + 1}`;
       if (button.getAttribute("aria-label") !== name) button.setAttribute("aria-label", name);
     });
-  };
+  }
+
+  return { showLabels, showWait };
 }
