@@ -81,6 +81,14 @@ for heading in NAME SYNOPSIS DESCRIPTION ENVIRONMENT FILES "EXIT STATUS"; do
     grep -q "^$heading\$" <<<"$text" || fail "the manual page has no $heading section"
 done
 grep -q "hearthreckoner $VERSION" <<<"$text" || fail "the manual page does not show version $VERSION"
+# Its header and footer, under man and under mandoc: the manual's name, and no BSD for a system.
+shown_by_mandoc=$(mandoc -T ascii "$page" 2>/dev/null) || fail "mandoc -T ascii"
+for ends in "$(sed -n '1p;$p' <<<"$text")" "$(sed -n '1p;$p' <<<"$shown_by_mandoc")"; do
+    grep -q '^HEARTHRECKONER(1) *General Commands Manual *HEARTHRECKONER(1)$' <<<"$ends" &&
+        ! grep -q BSD <<<"$ends" || fail "the manual page's header and footer: $ends"
+done
+tail -n 1 <<<"$text" | grep -q "^hearthreckoner $VERSION .* hearthreckoner $VERSION\$" ||
+    fail "man's footer does not name the program's version: $(tail -n 1 <<<"$text")"
 
 entry="$root/usr/share/applications/hearthreckoner.desktop"
 [ -f "$entry" ] || fail "no usr/share/applications/hearthreckoner.desktop in the package"
