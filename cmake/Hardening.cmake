@@ -6,7 +6,13 @@
 include(CheckPIESupported)
 check_pie_supported(LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-if(NOT HEARTHRECKONER_SANITIZE)
+# A builder's own fortification (a distribution's -Wp,-D_FORTIFY_SOURCE=3, or -U to go
+# without) stands: a second definition would warn in every file.
+set(builder_flags "${CMAKE_CXX_FLAGS}")
+foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
+  string(APPEND builder_flags " ${CMAKE_CXX_FLAGS_${config}}")
+endforeach()
+if(NOT HEARTHRECKONER_SANITIZE AND NOT builder_flags MATCHES "_FORTIFY_SOURCE")
   add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 endif()
 add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)

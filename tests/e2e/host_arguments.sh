@@ -71,4 +71,12 @@ done
 HEARTHRECKONER_PRINTER=lpt1 "$BINARY" </dev/null >/dev/null 2>"$err"; rc=$?
 [ $rc -eq 2 ] || fail "bad printer setting: exit $rc"
 grep -q 'file:PATH' "$err" || fail "bad printer setting: no message naming the forms"
+# The help's word on --check-printer names each status it gives: ready, unavailable, not understood.
+check_help=$(sed -n '/^  --check-printer/,/^$/p' <<<"$help")
+for case in "pdf:${TMPDIR:-/tmp}|0" "none|1" "lpt1|2"; do
+  IFS='|' read -r setting want_rc <<<"$case"
+  HEARTHRECKONER_PRINTER=$setting "$BINARY" --check-printer >/dev/null 2>&1; rc=$?
+  [ "$rc" = "$want_rc" ] || fail "--check-printer with $setting: exit $rc, not $want_rc"
+  grep -qw "$want_rc" <<<"$check_help" || fail "--help does not name status $want_rc of --check-printer: $check_help"
+done
 echo ok

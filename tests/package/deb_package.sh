@@ -81,14 +81,46 @@ for heading in NAME SYNOPSIS DESCRIPTION ENVIRONMENT FILES "EXIT STATUS"; do
     grep -q "^$heading\$" <<<"$text" || fail "the manual page has no $heading section"
 done
 grep -q "hearthreckoner $VERSION" <<<"$text" || fail "the manual page does not show version $VERSION"
+# Its header and footer, under man and under mandoc: the manual's name, and no BSD for a system.
+shown_by_mandoc=$(mandoc -T ascii "$page" 2>/dev/null) || fail "mandoc -T ascii"
+for ends in "$(sed -n '1p;$p' <<<"$text")" "$(sed -n '1p;$p' <<<"$shown_by_mandoc")"; do
+    grep -q '^HEARTHRECKONER(1) *General Commands Manual *HEARTHRECKONER(1)$' <<<"$ends" &&
+        ! grep -q BSD <<<"$ends" || fail "the manual page's header and footer: $ends"
+done
+tail -n 1 <<<"$text" | grep -q "^hearthreckoner $VERSION .* hearthreckoner $VERSION\$" ||
+    fail "man's footer does not name the program's version: $(tail -n 1 <<<"$text")"
 
 entry="$root/usr/share/applications/hearthreckoner.desktop"
 [ -f "$entry" ] || fail "no usr/share/applications/hearthreckoner.desktop in the package"
 valid=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $valid"
 [ -z "$valid" ] || fail "desktop-file-validate: $valid"
-# It opens the system's terminal itself, with the program in it.
-grep -qx 'TryExec=x-terminal-emulator' "$entry" || fail "the desktop entry does not open the system's terminal"
-started=$(grep '^Exec=' "$entry" | grep -o -- '-e [a-z-]*' | sort -u)
-[ "$started" = "-e hearthreckoner" ] || fail "the desktop entry starts '$started', not the program"
+# Shown wherever it is installed, not only where Debian's x-terminal-emulator is.
+! grep -q '^TryExec=' "$entry" || fail "the desktop entry is hidden without $(grep '^TryExec=' "$entry")"
+# It opens a terminal itself, with the program in it: its command run with stand-ins for the
+# terminals, each recording how it was started. Unquoted as the desktop does, its \\$ is a $.
+script=$(sed -n 's/^Exec=sh -c "\(.*\)"$/\1/p' "$entry" | sed 's/\\\\\$/$/g')
+[ -n "$script" ] && ! grep -q '[\"]' <<<"$script" || fail "the desktop entry's Exec is no sh -c \"...\" of \\$ alone"
+# One case a line: the terminals on the PATH (NAME, or NAME=FILE for a link to another) | what is started.
+cases=(
+    "x-terminal-emulator=xterm xdg-terminal-exec|x-terminal-emulator -geometry 80x25 -e hearthreckoner"
+    "x-terminal-emulator=gnome-terminal.wrapper|x-terminal-emulator -geometry 80x25 -e hearthreckoner"
+    "x-terminal-emulator=konsole xterm|x-terminal-emulator -e hearthreckoner"
+    "xdg-terminal-exec xterm|xdg-terminal-exec hearthreckoner"
+    "xterm|xterm -geometry 80x25 -e hearthreckoner"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r terminals want <<<"$case"
+    path=$(mktemp -d "$WORK/path.XXXXXX")
+    for tool in sh basename readlink; do ln -s "$(command -v "$tool")" "$path/$tool"; done
+    for terminal in $terminals; do
+        name=${terminal%%=*} file=${terminal#*=}
+        printf '#!/bin/sh\necho "${0##*/} $*" >%s/started\n' "$path" >"$path/$file"
+        chmod +x "$path/$file"
+        [ "$name" = "$file" ] || ln -s "$file" "$path/$name"
+    done
+    env -i PATH="$path" sh -c "$script" </dev/null >/dev/null 2>&1
+    [ "$(cat "$path/started" 2>/dev/null)" = "$want" ] ||
+        fail "the desktop entry with $terminals started '$(cat "$path/started" 2>/dev/null)', not '$want'"
+done
 [ -x "$root/usr/bin/hearthreckoner" ] || fail "the package lacks the program the desktop entry starts"
 echo ok
