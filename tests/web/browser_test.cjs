@@ -614,9 +614,15 @@ test("no black line between the screen and its border colour, at any size or zoo
 });
 
 test("the end panel covers no cell of the screen, and after the end only Start again answers", async () => {
-  for (const viewport of [{ width: 683, height: 384 }, { width: 1366, height: 768 }]) {
+  for (const viewport of [{ width: 683, height: 384 }, { width: 1366, height: 768 }, { width: 844, height: 390 }]) {
     const page = await openPage(viewport, { hasTouch: viewport.width < 1000 });
+    const size = async () => {
+      const { width, height } = await page.locator("#screen").boundingBox();
+      return { width, height };
+    };
+    const before = await size();
     await playAndCompare(page, "end", scripts.end);
+    assert.deepStrictEqual(await size(), before, `the screen's size after the end at ${viewport.width}x${viewport.height}`);
     // What shows of the screen: all of it, or in a window onto it the part in the window.
     const screenBox = await page.evaluate(() => {
       const screen = document.getElementById("screen").getBoundingClientRect();
@@ -900,12 +906,51 @@ test("on a phone the print view's bar fits, its buttons big enough to touch", as
     }
     assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `${where}: no overflow`);
     const sheet = await page.locator(".sheet").boundingBox();
-    assert.ok(sheet.width > viewport.width / 2 && sheet.y < viewport.height, `${where}: the sheet shows`);
+    assert.ok(sheet.width > viewport.width / 2 && sheet.y < viewport.height && sheet.x >= 0, `${where}: the sheet shows`);
+    // Letters that can be read, the sheet scrolled sideways where it is wider than the phone.
+    const letters = await page.evaluate(() => parseFloat(getComputedStyle(document.querySelector(".form")).fontSize));
+    assert.ok(letters >= 12, `${where}: the sheets' letters are ${letters} px`);
+    // No Share where the browser cannot share a file.
+    const canShare = await page.evaluate(() => typeof navigator.canShare === "function" &&
+      navigator.canShare({ files: [new File([""], "form.pdf", { type: "application/pdf" })] }));
+    assert.strictEqual(await page.isVisible("#print-share"), canShare, `${where}: Share where it can share`);
     await page.tap("#print-close");
     assert.strictEqual(await page.isVisible("#print-view"), false, `${where}: Close closes`);
     await typeKeys(page, afterPrintout);
     await page.context().close();
   }
+});
+
+test("where the browser can share a file, Share hands it the form's PDF, named as the download is", async () => {
+  const [form] = nativeForms().filter((f) => f.file === "loan-comparison");
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+    locale: "en-US" });
+  // A phone's share sheet, as the page sees it.
+  await context.addInitScript(() => {
+    window.shared = [];
+    navigator.canShare = (data) => Array.isArray(data.files) && data.files.every((f) => f instanceof File);
+    navigator.share = async (data) => {
+      for (const file of data.files) {
+        window.shared.push({ name: file.name, type: file.type, start: await file.slice(0, 5).text(), title: data.title });
+      }
+    };
+  });
+  const page = await context.newPage();
+  await page.clock.setFixedTime(printedAt);
+  await page.goto(address);
+  await settled(page, 1);
+  await typeKeys(page, "\rny\r");
+  await settled(page, 4);
+  const afterPrintout = await printViewOf(page, form);
+  assert.strictEqual(await page.isVisible("#print-share"), true);
+  await page.tap("#print-share");
+  await page.waitForFunction(() => window.shared.length > 0);
+  const title = (await page.textContent("#print-title")).replace(/: \d+ sheets?$/, "");
+  assert.deepStrictEqual(await page.evaluate(() => window.shared),
+    [{ name: `${form.file}-2026-12-20-1458.pdf`, type: "application/pdf", start: "%PDF-", title }]);
+  await page.tap("#print-close");
+  await typeKeys(page, afterPrintout);
+  await context.close();
 });
 
 // The screen's 80 columns and 25 lines on a page of this size, in points: across it inside

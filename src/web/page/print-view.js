@@ -10,6 +10,7 @@ const sheetsArea = document.getElementById("print-sheets");
 const printButton = document.getElementById("print-print");
 const downloadButton = document.getElementById("print-download");
 const closeButton = document.getElementById("print-close");
+const shareButton = document.getElementById("print-share");
 // The paper of the saved PDF, of the two the program placed the form on: letter where it is
 // the custom, else A4.
 const letterRegions = ["US", "CA", "MX", "PH", "CL", "CO", "VE", "PR", "GT", "CR", "PA", "SV", "DO", "NI"];
@@ -29,9 +30,10 @@ function pdfFont() {
 }
 
 let current = null;  // the form shown: its sheets, title, name and the call to go on
+const pdfOf = async (form) => make(form.sheets, form.title, pdfPaper(paperOf(form.papers)), await pdfFont());
 async function download() {
   const form = current;
-  const bytes = await make(form.sheets, form.title, pdfPaper(paperOf(form.papers)), await pdfFont());
+  const bytes = await pdfOf(form);
   const link = document.createElement("a");
   link.href = URL.createObjectURL(new Blob([bytes], { type: "application/pdf" }));
   link.download = form.fileName;
@@ -39,6 +41,21 @@ async function download() {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// Where the browser can hand a file to the device's share sheet (phones and tablets), the form's
+// PDF goes to it, named as the download is: to mail or message it to the client.
+const sharing = (files) => typeof navigator.canShare === "function" && navigator.canShare({ files });
+shareButton.hidden = !sharing([new File([""], "form.pdf", { type: "application/pdf" })]);
+async function share() {
+  const form = current;
+  const file = new File([await pdfOf(form)], form.fileName, { type: "application/pdf" });
+  if (!sharing([file])) return;
+  try {
+    await navigator.share({ files: [file], title: form.title });
+  } catch (e) {
+    // Cancelled by the user, or refused: nothing was sent.
+  }
 }
 
 // While the view is open, the page behind it takes neither the focus nor a click.
@@ -73,8 +90,9 @@ function close() {
 let isBreak = () => false;
 
 // Tab and Shift+Tab go round these and never leave the view.
-const stops = [printButton, downloadButton, closeButton, sheetsArea];
+const allStops = [printButton, downloadButton, shareButton, closeButton, sheetsArea];
 function moveFocus(by) {
+  const stops = allStops.filter((stop) => !stop.hidden);
   const at = stops.indexOf(document.activeElement);
   const next = at < 0 ? (by > 0 ? 0 : stops.length - 1) : (at + by + stops.length) % stops.length;
   stops[next].focus();
@@ -129,6 +147,9 @@ document.addEventListener("focusin", (event) => {
 printButton.addEventListener("click", () => window.print());
 downloadButton.addEventListener("click", () => {
   download().catch((e) => console.error("Download PDF: " + e.message));
+});
+shareButton.addEventListener("click", () => {
+  share().catch((e) => console.error("Share: " + e.message));
 });
 closeButton.addEventListener("click", close);
 
