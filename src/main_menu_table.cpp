@@ -11,16 +11,16 @@ namespace hr {
 namespace {
 
 constexpr std::array<MenuEntry, 10> entries{{
-    {1, " 1 - COMPUTE COMMISSIONS", runCommissionCalculator},
-    {2, " 2 - COMPUTE INTEREST", runInterestMenu},
-    {3, " 3 - BUYER QUALIFICATION", runBuyerQualification},
-    {4, " 4 - COLUMN ADDER", runColumnAdder},
-    {5, " 5 - ESTIMATE COSTS / TAX BENEFITS OF HOME OWNERSHIP", runOwnershipCostReport},
-    {6, " 6 - AMORTIZATION SCHEDULE", runAmortizationSchedule},
-    {7, " 7 - MORTGAGE LOAN PAYOUT COMPARISON", runLoanComparison},
-    {8, " 8 - ESTIMATE YOUR CLOSING COSTS", runClosingCostEstimate},
-    {9, " 9 - APPLYING FOR YOUR MORTGAGE LOAN", runApplicationMemo},
-    {10, "10 - UTILITIES AND END PROGRAM", runUtilities},
+    {1, " 1 - COMPUTE COMMISSIONS", "Commission", runCommissionCalculator},
+    {2, " 2 - COMPUTE INTEREST", "Interest", runInterestMenu},
+    {3, " 3 - BUYER QUALIFICATION", "Qualify", runBuyerQualification},
+    {4, " 4 - COLUMN ADDER", "Adder", runColumnAdder},
+    {5, " 5 - ESTIMATE COSTS / TAX BENEFITS OF HOME OWNERSHIP", "Owning", runOwnershipCostReport},
+    {6, " 6 - AMORTIZATION SCHEDULE", "Schedule", runAmortizationSchedule},
+    {7, " 7 - MORTGAGE LOAN PAYOUT COMPARISON", "Compare", runLoanComparison},
+    {8, " 8 - ESTIMATE YOUR CLOSING COSTS", "Closing", runClosingCostEstimate},
+    {9, " 9 - APPLYING FOR YOUR MORTGAGE LOAN", "Memo", runApplicationMemo},
+    {10, "10 - UTILITIES AND END PROGRAM", "Utilities", runUtilities},
 }};
 
 // Choice n runs entry n - 1, so the numbers are the places in the table.

@@ -94,7 +94,7 @@ TEST(ErrorRecovery, OtherCodesReportTheirPlace) {
 }
 
 TEST(ErrorRecovery, AFunctionNumbersItsPlacesFromItsMenuEntry) {
-    const MenuEntry entries[] = {{7, " 7 - FAULT", [](Program& program) {
+    const MenuEntry entries[] = {{7, " 7 - FAULT", "Fault", [](Program& program) {
                                       program.step(42);
                                       throw RaisedError(errc::deviceFault);
                                   }}};

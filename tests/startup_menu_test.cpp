@@ -97,6 +97,11 @@ TEST(MainMenu, TheHostHearsTheKeyLabelsAndEachKindOfEntryAsTheyChange) {
     KeyLabels menu;
     for (int key = 1; key <= 10; ++key) menu[static_cast<size_t>(key - 1)] = std::to_string(key) + " \x1b";
     EXPECT_EQ(s.terminal.keyLabels(), (std::vector<KeyLabels>{menu, KeyLabels{}}));
+    // At the menu the keys are named by the functions they choose; the function's screen names none.
+    ASSERT_EQ(s.terminal.keyNames().size(), 2u);
+    EXPECT_EQ(s.terminal.keyNames()[0][0], (KeyName{"COMPUTE COMMISSIONS", "Commission"}));
+    EXPECT_EQ(s.terminal.keyNames()[0][9], (KeyName{"UTILITIES AND END PROGRAM", "Utilities"}));
+    EXPECT_EQ(s.terminal.keyNames()[1], KeyNames{});
     // The title's pause takes only Enter, the two questions Y or N, the printer's pause Enter, the
     // menu a number, the name text.
     EXPECT_EQ(s.terminal.waits(), (std::vector{Wait::forEntry(EntryKind::enter), Wait::forKey("YN"),

@@ -11,6 +11,8 @@ namespace hr {
 Console::Console(Terminal& terminal) : terminal_(terminal), keyboard_(terminal) { clearScreen(); }
 
 void Console::clearScreen() {
+    // A new screen: what the keys chose on the last one no longer holds.
+    names_ = {};
     for (auto& r : image_.cells)
         for (auto& cell : r) cell = Cell{' ', attribute_};
     changed_ = true;
@@ -78,6 +80,21 @@ void Console::programMenuKeys() {
     for (int n = 10; n >= 1; --n) setFunctionKey(n, " " + std::to_string(n) + " \r");
 }
 
+void Console::nameKeys(const KeyNames& names) {
+    names_ = names;
+    for (int key = 1; key <= Keyboard::functionKeyCount; ++key)
+        namedTexts_[static_cast<size_t>(key - 1)] = keyboard_.functionKey(key);
+}
+
+KeyNames Console::keyNames() const {
+    KeyNames names;
+    for (int key = 1; key <= Keyboard::functionKeyCount; ++key) {
+        const auto at = static_cast<size_t>(key - 1);
+        if (keyboard_.functionKey(key) == namedTexts_[at]) names[at] = names_[at];
+    }
+    return names;
+}
+
 void Console::showKeyLine() {
     if (keyLineShown_) return;
     keyLineShown_ = true;
@@ -86,6 +103,7 @@ void Console::showKeyLine() {
 }
 
 void Console::hideKeyLine() {
+    names_ = {};
     if (!keyLineShown_) return;
     keyLineShown_ = false;
     for (int c = 1; c <= width; ++c) writeCell(keyLineRow, c, ' ');
@@ -195,6 +213,10 @@ void Console::flush() {
     if (KeyLabels labels = keyLabels(); labels != shownLabels_) {
         shownLabels_ = std::move(labels);
         terminal_.showKeyLabels(shownLabels_);
+    }
+    if (KeyNames names = keyNames(); names != shownNames_) {
+        shownNames_ = std::move(names);
+        terminal_.nameKeys(shownNames_);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -50,6 +51,9 @@ public:
     void setFunctionKey(int key, std::string_view text);
     const std::string& functionKey(int key) const { return keyboard_.functionKey(key); }
     void programMenuKeys();
+    // What the keys choose, for a host that names its keys; a key's name holds while it types
+    // what it typed when named, until the screen is cleared or the key line hidden.
+    void nameKeys(const KeyNames& names);
     void showKeyLine();
     void hideKeyLine();
 
@@ -73,6 +77,7 @@ protected:
 private:
     void drawKeyLine();
     KeyLabels keyLabels() const;
+    KeyNames keyNames() const;
     void advanceRow();
 
     Terminal& terminal_;
@@ -84,6 +89,9 @@ private:
     bool keyLineShown_ = false;
     bool changed_ = true;      // the image, since the terminal was last shown it
     KeyLabels shownLabels_{};  // as the terminal was last told
+    KeyNames names_{};
+    std::array<std::string, 10> namedTexts_{};  // what each key typed when it was named
+    KeyNames shownNames_{};  // as the terminal was last told
     std::optional<Wait> wait_;  // as the terminal was last told
 };
 

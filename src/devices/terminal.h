@@ -80,6 +80,15 @@ inline bool isBreak(const KeyEvent& key) {
 // characters of its field after the key's digit, without the blanks round them.
 using KeyLabels = std::array<std::string, 10>;
 
+// What F1-F10 choose at a menu, for a host that names its keys: each key's
+// function in full and in short, both empty where the key chooses none.
+struct KeyName {
+    std::string full;
+    std::string brief;
+    friend bool operator==(const KeyName&, const KeyName&) = default;
+};
+using KeyNames = std::array<KeyName, 10>;
+
 // What an entry takes: a number, or any text (a name, a date), or only Enter
 // (a pause, whose figure is thrown away).
 enum class EntryKind { number, text, enter };
@@ -119,6 +128,9 @@ public:
     // The key line's labels changed (all empty while it is hidden), for a host
     // that shows them beside the screen too; called after the show() that drew them.
     virtual void showKeyLabels(const KeyLabels&) {}
+    // What the keys choose changed (all empty where they choose no function);
+    // called after the show() of the screen that offers them.
+    virtual void nameKeys(const KeyNames&) {}
     // A wait of another kind than the last begins; nothing on the screen changes.
     virtual void waitChanged(const Wait&) {}
 };

@@ -8,10 +8,12 @@ namespace hr {
 class Program;
 
 // One main-menu function: its menu number, which also numbers its places,
-// its label on the menu and what runs for it.
+// its label on the menu, its name in short (for a key too small for the label)
+// and what runs for it.
 struct MenuEntry {
     int number;
     std::string_view label;
+    std::string_view brief;
     void (*run)(Program& program);
 };
 

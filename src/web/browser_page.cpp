@@ -47,6 +47,9 @@ EM_JS(void, hr_page_error_tone, (), {
 EM_JS(void, hr_page_refuse_character, (int character), {
     Module.hrPage.refuseCharacter({ character: String.fromCodePoint(character) });
 });
+EM_JS(void, hr_page_name_keys, (const char* names), {
+    Module.hrPage.nameKeys({ names: JSON.parse(UTF8ToString(names)) });
+});
 EM_JS(void, hr_page_show_key_labels, (const char* labels), {
     Module.hrPage.showKeyLabels({ labels: JSON.parse(UTF8ToString(labels)) });
 });
@@ -113,6 +116,8 @@ void errorTone() { hr_page_error_tone(); }
 void refuseCharacter(char32_t character) { hr_page_refuse_character(static_cast<int>(character)); }
 
 void showKeyLabels(std::string_view labels) { hr_page_show_key_labels(std::string(labels).c_str()); }
+
+void nameKeys(std::string_view names) { hr_page_name_keys(std::string(names).c_str()); }
 
 void waitBegins(const Wait& wait) {
     int kind = 3;

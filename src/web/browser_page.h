@@ -46,6 +46,8 @@ void errorTone();
 void refuseCharacter(char32_t character);
 // The key line's labels, for the touch keys: a JSON array of ten strings.
 void showKeyLabels(std::string_view labels);
+// What the keys choose at a menu: a JSON array of ten {full, brief}.
+void nameKeys(std::string_view names);
 // The wait now open, for the device's keyboard and the touch keys to offer.
 void waitBegins(const Wait& wait);
 // A printed form for the print view, as printedForm() writes it, and the

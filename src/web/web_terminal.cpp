@@ -82,6 +82,15 @@ void WebTerminal::pause(std::chrono::milliseconds length) {
 
 void WebTerminal::waitChanged(const Wait& wait) { page::waitBegins(wait); }
 
+void WebTerminal::nameKeys(const KeyNames& names) {
+    std::string json;
+    for (const KeyName& name : names) {
+        json.append(json.empty() ? "[{\"full\":" : ",{\"full\":").append(page::jsonString(name.full));
+        json.append(",\"brief\":").append(page::jsonString(name.brief)).append("}");
+    }
+    page::nameKeys(json + "]");
+}
+
 void WebTerminal::showKeyLabels(const KeyLabels& labels) {
     std::string json;
     for (const std::string& label : labels) {

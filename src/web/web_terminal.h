@@ -22,6 +22,7 @@ public:
     void beep() override;
     void pause(std::chrono::milliseconds length) override;
     void showKeyLabels(const KeyLabels& labels) override;
+    void nameKeys(const KeyNames& names) override;
     void waitChanged(const Wait& wait) override;
 
 private:

@@ -49,6 +49,9 @@ public:
     void showKeyLabels(const KeyLabels& labels) override {
         if (keepSnapshots_) keyLabels_.push_back(labels);
     }
+    void nameKeys(const KeyNames& names) override {
+        if (keepSnapshots_) keyNames_.push_back(names);
+    }
     void waitChanged(const Wait& wait) override {
         if (keepSnapshots_) waits_.push_back(wait);
     }
@@ -69,6 +72,7 @@ public:
     // What the host was told, in order (unless no snapshots are kept).
     const std::vector<KeyLabels>& keyLabels() const { return keyLabels_; }
     const std::vector<Wait>& waits() const { return waits_; }
+    const std::vector<KeyNames>& keyNames() const { return keyNames_; }
     const std::vector<std::chrono::milliseconds>& pauses() const { return pauses_; }
     // The screen during each pause (no pause is kept either, unless snapshots are).
     const std::vector<ScreenImage>& pausedScreens() const { return pausedScreens_; }
@@ -105,6 +109,7 @@ private:
     int beeps_ = 0;
     std::vector<KeyLabels> keyLabels_;
     std::vector<Wait> waits_;
+    std::vector<KeyNames> keyNames_;
     bool keepSnapshots_ = true;
     std::function<bool(ScriptedTerminal&)> refill_;
     int cursorsOffScreen_ = 0;

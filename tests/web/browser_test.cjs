@@ -167,7 +167,10 @@ test("the touch keys offer the keys each wait takes, type on the screen and leav
   await settled(fresh, 3);
   await fresh.click("#wait-keys button[aria-label=N]");
   await settled(fresh, 4);
-  assert.strictEqual(await fresh.textContent("#keys button[data-key=F1] .label"), "1 ←");
+  // At the menu each function key says what it chooses, from the program's menu: in full where it
+  // fits, in short where it does not; a screen reader hears the full name.
+  assert.ok(["COMPUTE COMMISSIONS", "Commission"].includes(await fresh.textContent("#keys button[data-key=F1] .label")));
+  assert.strictEqual(await fresh.getAttribute("#keys button[data-key=F10]", "aria-label"), "F10 UTILITIES AND END PROGRAM");
   assert.deepStrictEqual(await offered(fresh), { keys: fKeys, keyboard: "decimal" }, "the main menu");
   // The end's question.
   await fresh.click("#keys button[data-key=F10]");

@@ -244,6 +244,9 @@ const hrPage = {
     announcer.keyLineShown = labels.some((label) => label !== "");
     touch.showLabels(labels);
   },
+  nameKeys({ names }) {
+    touch.showNames(names);
+  },
   waitBegins(wait) {
     input.waitBegins(wait);
     touch.showWait(wait);
@@ -285,6 +288,7 @@ if (window.visualViewport) {
 // The layout follows the room.
 const fit = () => {
   apply(room());
+  touch.refit();
   keepInView(view.cursor.column, view.cursor.row, { fresh: true, lineStart: view.lineStart() });
 };
 new ResizeObserver(fit).observe(document.documentElement);

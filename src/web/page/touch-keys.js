@@ -40,19 +40,35 @@ export function attachTouchKeys({ buttons, waitKeys, press, type, focus }) {
     waitKeys.parentElement.classList.toggle("waiting", shown.length > 0);
   }
 
-  // The key line's labels; the keys' names for a screen reader leave out the arrow of Enter, and
-  // a key's own number.
-  function showLabels(labels) {
-    labels.forEach((shown, i) => {
-      const button = buttons[i];
-      if (!button) return;
-      const label = button.querySelector(".label");
-      if (label.textContent !== shown) label.textContent = shown;
-      const words = shown.replace(/[^\p{L}\p{N} ]+/gu, " ").trim().replace(/\s+/g, " ");
-      const name = words && words !== String(i + 1) ? `F${i + 1} ${words}` : `F${i + 1}`;
-      if (button.getAttribute("aria-label") !== name) button.setAttribute("aria-label", name);
-    });
+  // Under each key the function it chooses at a menu, in full where that fits and else in short;
+  // elsewhere the key line's label. The keys' names for a screen reader leave out the arrow of
+  // Enter and a key's own number, and give a function's full name.
+  let labels = [];
+  let names = [];
+  function label(i) {
+    const button = buttons[i];
+    if (!button) return;
+    const shown = button.querySelector(".label");
+    const name = names[i] && names[i].full ? names[i] : null;
+    const text = name ? name.full : labels[i] || "";
+    if (shown.textContent !== text) shown.textContent = text;
+    const overflows = () => shown.scrollWidth > shown.clientWidth + 1;
+    if (name && overflows()) shown.textContent = name.brief;
+    if (name && overflows()) shown.textContent = labels[i] || "";
+    const words = (name ? name.full : text).replace(/[^\p{L}\p{N} ]+/gu, " ").trim().replace(/\s+/g, " ");
+    const spoken = words && words !== String(i + 1) ? `F${i + 1} ${words}` : `F${i + 1}`;
+    if (button.getAttribute("aria-label") !== spoken) button.setAttribute("aria-label", spoken);
   }
+  function showLabels(given) {
+    labels = given;
+    given.forEach((_, i) => label(i));
+  }
+  function showNames(given) {
+    names = given;
+    given.forEach((_, i) => label(i));
+  }
+  // A new size may make room for the full names, or take it.
+  const refit = () => names.forEach((_, i) => label(i));
 
-  return { showLabels, showWait };
+  return { showLabels, showNames, showWait, refit };
 }
