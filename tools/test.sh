@@ -37,7 +37,7 @@ before=$(untracked)
 # those that need root or some feature of the machine).
 results=$root/$dir/Testing/results.xml
 status=0
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --output-junit "$results" || status=$?
+ctest --test-dir "$dir" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-junit "$results" || status=$?
 left=$(comm -13 <(echo "$before") <(untracked) | cut -c4-)
 if [ -n "$left" ]; then
   echo "test.sh: the tests left files in the source tree:" $left >&2
