@@ -31,7 +31,7 @@ hand_back "$dir"
 "${as_owner[@]}" cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "${options[@]}" >/dev/null
 "${as_owner[@]}" cmake --build "$dir"
 # The tests write into the build folders only: a file they leave in the tree fails the run.
-untracked() { "${as_owner[@]}" git status --porcelain --untracked-files=all 2>/dev/null | grep '^??' || true; }
+untracked() { "${as_owner[@]}" git status --porcelain --untracked-files=all 2>/dev/null | grep '^??' | sort || true; }
 before=$(untracked)
 # The run ends with a line that names the tests skipped and why (tests/README.md lists
 # those that need root or some feature of the machine).

@@ -2,11 +2,11 @@
 # Root in another user's checkout: tools/test.sh builds as the owner, runs the tests as root
 # and hands back all it left; after that and after the README's install as root, the
 # owner's own run.sh and test.sh work there. Files root left that block the owner are named,
-# with the command that takes them back. cmake, ctest and npm are stand-ins that say who ran
-# them and leave files as the real ones do.
+# with the command that takes them back.
 set -u
 SOURCE=${1:?usage: root_in_owners_checkout.sh SOURCE-DIR}
 fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/stand_ins.bash"
 [ "$(id -u)" = 0 ] || { echo "skipped: acting in another user's checkout needs root"; exit 77; }
 owner=nobody
 uid=$(id -u "$owner") && gid=$(id -g "$owner") || { echo "skipped: no user $owner"; exit 77; }
@@ -24,35 +24,7 @@ touch "$checkout/build/CMakeCache.txt"
 export HR_CALLS=$WORK/calls
 : >"$HR_CALLS"
 chmod 666 "$HR_CALLS"
-mkdir "$WORK/bin"
-cat >"$WORK/bin/cmake" <<'STAND_IN'
-#!/bin/sh
-echo "cmake $(id -u) $1" >>"$HR_CALLS"
-case $1 in
-  -S) mkdir -p "$4" && touch "$4/CMakeCache.txt" ;;
-  --build) touch "$2/build.ninja" "$2/.ninja_log"
-    printf '#!/bin/sh\necho "the program ran"\n' >"$2/hearthreckoner" && chmod +x "$2/hearthreckoner" ;;
-esac
-STAND_IN
-cat >"$WORK/bin/ctest" <<'STAND_IN'
-#!/bin/sh
-echo "ctest $(id -u)" >>"$HR_CALLS"
-mkdir -p build/Testing/Temporary && echo ran >build/Testing/Temporary/LastTest.log
-while [ $# -gt 0 ]; do [ "$1" = --output-junit ] && results=$2; shift; done
-cat >"$results" <<'RESULTS'
-<testsuite><testcase name="Spooler.Jobs" status="notrun"><skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>
-<system-out>spooler_test.cpp:9: Skipped
-no private CUPS server: a private cupsd needs root
-</system-out></testcase><testcase name="e2e_menu" status="run"/></testsuite>
-RESULTS
-STAND_IN
-cat >"$WORK/bin/npm" <<'STAND_IN'
-#!/bin/sh
-echo "npm $(id -u)" >>"$HR_CALLS"
-mkdir -p node_modules && touch node_modules/.package-lock.json
-STAND_IN
-printf '#!/bin/sh\nprintf "install ok installed"\n' >"$WORK/bin/dpkg-query"
-chmod +x "$WORK"/bin/*
+stand_ins "$WORK/bin"
 export PATH="$WORK/bin:$PATH"
 as_owner() { setpriv --reuid="$uid" --regid="$gid" --clear-groups "$@"; }
 not_owners() { find "$checkout" ! -uid "$uid" -printf '%P\n'; }
