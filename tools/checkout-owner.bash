@@ -8,6 +8,9 @@ owner_gid=$(stat -c %g .)
 as_owner=()
 if [ "$(id -u)" -eq 0 ] && [ "$owner_uid" -ne 0 ]; then
   as_owner=(setpriv --reuid="$owner_uid" --regid="$owner_gid" --clear-groups)
+  # In the owner's home too, not root's, which the owner cannot read.
+  owner_home=$(getent passwd "$owner_uid" | cut -d: -f6) || true
+  [ -z "$owner_home" ] || as_owner+=(env HOME="$owner_home")
 fi
 
 # hand_back FOLDER...: what root made there is the owner's again.
