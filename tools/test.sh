@@ -36,6 +36,7 @@ before=$(untracked)
 # The run ends with a line that names the tests skipped and why (tests/README.md lists
 # those that need root or some feature of the machine).
 results=$root/$dir/Testing/results.xml
+rm -f "$results"
 status=0
 ctest --test-dir "$dir" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-junit "$results" || status=$?
 left=$(comm -13 <(echo "$before") <(untracked) | cut -c4-)
