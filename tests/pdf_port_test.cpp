@@ -314,7 +314,7 @@ TEST_F(PdfPort, FullDiskIsOutOfPaperAndLeavesNoHalfFile) {
         const bool left = !fs::is_empty(dir_) || !port->printedForms().empty();
         return status == "ioError paperOut" ? (left ? 2 : 0) : 1;
     });
-    if (result == test::noSmallDisk) GTEST_SKIP() << "no mount namespace for a small file system";
+    if (result == test::noSmallDisk) GTEST_SKIP() << "no mount namespace for a small file system (it takes root)";
     EXPECT_EQ(result, 0) << "1: not out of paper; 2: a file was left or named";
 }
 

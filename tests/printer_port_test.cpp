@@ -473,7 +473,7 @@ TEST(PrinterPortFile, TheByteThatDoesNotFitIsTheOneThatFails) {
         const FirstFailure got = sendUntilFailure(dir.path / "out.prn", 100'000);
         return got.sent == 8192 && got.status == "ioError paperOut" && got.fileExact ? 0 : 1;
     });
-    if (full == test::noSmallDisk) GTEST_SKIP() << "no mount namespace for a small file system";
+    if (full == test::noSmallDisk) GTEST_SKIP() << "no mount namespace for a small file system (it takes root)";
     EXPECT_EQ(full, 0);
 
     const int limited = inChild([&] {

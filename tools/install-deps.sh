@@ -4,8 +4,14 @@
 #   tools/install-deps.sh web    that and the web edition's toolchain (tools/web.sh)
 #   tools/install-deps.sh test   all that and the tests, the fuzz targets, the package
 #                                check and the benchmark (tools/test.sh, tools/fuzz.sh)
+# With --log FILE after the use, npm's output goes to the end of FILE (tools/web.sh's log).
 set -euo pipefail
-use=${1:?usage: install-deps.sh run|web|test}
+use=${1:?usage: install-deps.sh run|web|test [--log FILE]}
+npm_log=
+if [ "${2:-}" = --log ]; then
+  npm_log=${3:?usage: install-deps.sh run|web|test [--log FILE]}
+fi
+source "$(dirname "$0")/as-root.bash"
 # The compiler and build tools, the terminfo library, the spooler and PDF ports'
 # libraries, a monospace font for the PDF files, and what `cpack -G DEB` needs to
 # find the package's dependencies (the README's Installing).
@@ -30,7 +36,7 @@ case $use in
   run) packages=("${run[@]}") ;;
   web) packages=("${run[@]}" "${web[@]}") ;;
   test) packages=("${run[@]}" "${web[@]}" "${test[@]}") ;;
-  *) echo "usage: install-deps.sh run|web|test" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh run|web|test [--log FILE]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
@@ -41,7 +47,7 @@ if [ ${#missing[@]} -ne 0 ]; then
     # The command as this script was called, so that it can be typed where the caller stands.
     echo "missing packages: ${missing[*]}" >&2
     echo "install them as root with:" >&2
-    printf '    sudo %q %s\n' "$0" "$use" >&2
+    echo "    $(as_root_command "$0" "$use")" >&2
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
@@ -53,5 +59,11 @@ fi
 [ "$use" = run ] && exit 0
 cd "$(dirname "$0")/.."
 if [ ! node_modules/.package-lock.json -nt package-lock.json ]; then
-  npm ci --no-audit --no-fund --loglevel=error
+  if [ -z "$npm_log" ]; then
+    npm ci --no-audit --no-fund --loglevel=error
+  elif ! npm ci --no-audit --no-fund --loglevel=error >>"$npm_log" 2>&1; then
+    cat "$npm_log" >&2
+    echo "install-deps.sh: npm ci failed (the log above is in $npm_log)" >&2
+    exit 1
+  fi
 fi

@@ -5,23 +5,31 @@
 #   ./tools/web.sh --build        # only builds
 # Any static web server can host build-web/site/.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+usage() { echo "usage: tools/web.sh [--build] [--port N]" >&2; exit 2; }
 serve=yes
 port=8024
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) serve=no ;;
-    --port) port="$2"; shift ;;
-    *) echo "usage: tools/web.sh [--build] [--port N]" >&2; exit 2 ;;
+    --port)
+      [ $# -ge 2 ] && [[ $2 =~ ^[0-9]{1,5}$ ]] && [ "$2" -ge 1 ] && [ "$2" -le 65535 ] || usage
+      port=$2
+      shift ;;
+    *) usage ;;
   esac
   shift
 done
 
-./tools/install-deps.sh web
-# The build's own output goes to a log, shown only when a step fails.
-mkdir -p build-web
-log=build-web/build.log
+here=$(dirname "$0")
+root=$(cd "$here/.." && pwd)
+# The build's own output, npm's among it, goes to a log, shown only when a step fails.
+mkdir -p "$root/build-web"
+log=$root/build-web/build.log
 : >"$log"
+# Called by the path it was given, so that what it names is a command to type here.
+"$here"/install-deps.sh web --log "$log"
+cd "$root"
+log=build-web/build.log
 quietly() {
   if ! "$@" >>"$log" 2>&1; then
     cat "$log" >&2

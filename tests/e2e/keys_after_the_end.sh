@@ -8,7 +8,8 @@
 set -u
 BINARY=${1:?}
 command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
-exec python3 - "$BINARY" "$(dirname "$0")" <<'EOF'
+# -B: importing pty_program leaves no __pycache__ in the tree.
+exec python3 -B - "$BINARY" "$(dirname "$0")" <<'EOF'
 import os, signal, sys, time
 
 sys.path.insert(0, sys.argv[2])

@@ -5,6 +5,9 @@ set -euo pipefail
 BINARY=${1:?usage: test.sh PATH-TO-hearthreckoner}
 SOCKET="hr-e2e-$$-$RANDOM"
 WORKDIR=$(mktemp -d)
+# The screens the tests expect are those of a UTF-8 locale, whatever the user's own;
+# a test that wants another names it.
+export LC_ALL=C.UTF-8
 export TERM=${TERM:-xterm-256color}
 [ "$TERM" = dumb ] && export TERM=xterm-256color
 
