@@ -1,6 +1,5 @@
 #include "printer/printer_port_selection.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -9,38 +8,14 @@
 #include "printer/file_printer_port.h"
 #include "printer/no_printer_port.h"
 #include "printer/port_module.h"
-#include "text/utf8.h"
+#include "text/printable_text.h"
 
 namespace hr {
 
 namespace {
 
-// The value is echoed in the message, so its control characters and the
-// bytes that are no UTF-8 are shown escaped, to keep the message on one line
-// and the terminal's state as it was.
-std::string printable(std::string_view text) {
-    std::string shown;
-    while (!text.empty()) {
-        const utf8::Decoded next = utf8::decode(text);
-        const bool character = next.kind == utf8::Decoded::Kind::character;
-        const bool control = character && (next.code < 32 || (next.code >= 127 && next.code < 160));
-        const std::size_t length = character ? next.length : 1;
-        if (character && !control) {
-            shown += text.substr(0, length);
-        } else {
-            for (const char c : text.substr(0, length)) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
-                shown += escaped;
-            }
-        }
-        text.remove_prefix(length);
-    }
-    return shown;
-}
-
 std::string unknownForm(std::string_view value) {
-    std::string message = std::string(printerSettingName) + "=\"" + printable(value) + "\" is not understood; use ";
+    std::string message = std::string(printerSettingName) + "=\"" + printableText(value) + "\" is not understood; use ";
     for (size_t i = 0; i < printerSettingForms.size(); ++i) {
         if (i != 0) message += i + 1 == printerSettingForms.size() ? " or " : ", ";
         message += printerSettingForms[i].form;
