@@ -73,6 +73,20 @@ int makeDirectories(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
+// A folder gone, replaced by a file or made read-only while the program runs
+// is a printer the user can put right, as a full disk is: paper out, which
+// the run survives, and the next form goes there once the folder is back.
+PortStatus writeFailure(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+        case EACCES:
+        case EPERM:
+        case EROFS: return outOfPaper;
+        default: return fileWriteFailure(err);
+    }
+}
+
 }  // namespace
 
 PdfPrinterPort::PdfPrinterPort(std::string directory, bool makeDirectory)
@@ -92,14 +106,14 @@ PdfPrinterPort::~PdfPrinterPort() = default;
 paper::SheetPort::Delivery PdfPrinterPort::deliver(const std::vector<paper::Page>& sheets, FormName name) {
     if (!paper_) paper_ = paper::systemPaper();
     if (makeDirectory_) {
-        if (const int err = makeDirectories(directory_); err != 0) return failed(fileWriteFailure(err));
+        if (const int err = makeDirectories(directory_); err != 0) return failed(writeFailure(err));
     }
     FormFile file(directory_);
-    if (file.fd() < 0) return failed(fileWriteFailure(errno));
+    if (file.fd() < 0) return failed(writeFailure(errno));
     int err = paper::writePdfForm(file.fd(), sheets, *paper_, *fonts_, std::string(name.title));
     std::string path;
     if (err == 0) err = file.publish(paper::formFileStem(name.file, std::time(nullptr)), path);
-    if (err != 0) return failed(fileWriteFailure(err));
+    if (err != 0) return failed(writeFailure(err));
     return deliveredTo(path);
 }
 
