@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -524,6 +525,84 @@ TEST(PrinterPortDevice, CharacterDeviceWithoutPrinterResetTakesTheBytesUnchanged
         if (got.size() < sampleBytes.size()) ::usleep(10'000);
     }
     EXPECT_EQ(got, sampleBytes);
+}
+
+// How a child process holds the terminal `own`: as its controlling terminal
+// only, or as its standard input or output only.
+enum class Holds { controlling, input, output };
+
+// Runs body in a new session that holds `slave` so; what body returns, read
+// back from the child.
+template <typename Body>
+std::string inSessionHolding(const std::string& slave, Holds holds, Body body) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        if (::setsid() < 0) ::_exit(1);
+        // Opened without O_NOCTTY by a session leader, it becomes the controlling terminal.
+        const int tty = ::open(slave.c_str(), O_RDWR | (holds == Holds::controlling ? 0 : O_NOCTTY));
+        if (tty < 0) ::_exit(1);
+        if (holds == Holds::input) ::dup2(tty, STDIN_FILENO);
+        if (holds == Holds::output) ::dup2(tty, STDOUT_FILENO);
+        const std::string said = body();
+        (void)!::write(out[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string said;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return said;
+}
+
+// The program's own terminal, by any name, is refused with its reason; another terminal is a serial line.
+TEST(PrinterPortDevice, TheProgramsOwnTerminalIsRefusedWithItsReason) {
+    PseudoTerminal own;
+    PseudoTerminal other;
+    ASSERT_FALSE(own.slave.empty());
+    ASSERT_FALSE(other.slave.empty());
+    const std::string refused = ": the program's own terminal, not a printer";
+    const struct {
+        Holds holds;
+        std::string path;
+        bool ours;
+    } cases[] = {
+        {Holds::controlling, "/dev/tty", true},      {Holds::controlling, own.slave, true},
+        {Holds::controlling, other.slave, false},    {Holds::input, own.slave, true},
+        {Holds::input, "/dev/stdin", true},          {Holds::output, own.slave, true},
+        {Holds::output, "/proc/self/fd/1", true},    {Holds::output, other.slave, false},
+    };
+    for (const auto& c : cases) {
+        const std::string said = inSessionHolding(own.slave, c.holds, [&] {
+            const OpenedPort opened = openPrinterPort(PortChoice{Kind::device, c.path}, testPlaces());
+            return std::string(opened.port->available() ? "ready" : "unavailable") + "|" + opened.notice;
+        });
+        const std::string expected = c.ours ? "unavailable|printer device:" + c.path + refused : "ready|";
+        EXPECT_EQ(said, expected) << c.path << " held as " << static_cast<int>(c.holds);
+    }
+
+    // --check-printer says the same, with its status.
+    const std::string checked = inSessionHolding(own.slave, Holds::controlling, [] {
+        // Standard error first: standard output, a pipe, is written only at the exit.
+        const std::string command = std::string("HEARTHRECKONER_PRINTER=device:/dev/tty '") +
+                                    HEARTHRECKONER_TEST_BINARY + "' --check-printer 2>&1; echo \"status $?\"";
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char chunk[512];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+            ::pclose(pipe);
+        }
+        return out;
+    });
+    EXPECT_EQ(checked, "hearthreckoner: printer device:/dev/tty" + refused +
+                           "\nprinter: the printer device /dev/tty (unavailable)\nstatus 1\n");
 }
 
 TEST(PrinterPortDevice, PipeWithAReaderGetsTheBytes) {

@@ -101,7 +101,7 @@ OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch) {
     for (const std::string& path : places.devices) {
         if (!characterDeviceExists(path)) continue;
         std::unique_ptr<PrinterPort> device;
-        if (mayBePrinterDevice(path)) device = std::make_unique<DevicePrinterPort>(path, byteWait, watch);
+        if (!isOwnTerminal(path) && mayBePrinterDevice(path)) device = std::make_unique<DevicePrinterPort>(path, byteWait, watch);
         if (device && device->available()) return {std::move(device), {}, "the printer device " + path};
         passedOver.push_back(path + ": " + (device ? device->unavailableReason() : "not a printer device"));
     }
@@ -127,6 +127,8 @@ OpenedPort openChosen(const PortChoice& choice, const PortPlaces& places, WaitWa
         case Kind::file: return {std::make_unique<FilePrinterPort>(target, byteWait, watch), {}, "the file " + target};
         case Kind::device: {
             const std::string where = "the printer device " + target;
+            if (isOwnTerminal(target))
+                return {std::make_unique<NoPrinterPort>("the program's own terminal, not a printer"), {}, where};
             if (!mayBePrinterDevice(target))
                 return {std::make_unique<NoPrinterPort>("not a printer device"), {}, where};
             return {std::make_unique<DevicePrinterPort>(target, byteWait, watch), {}, where};
