@@ -74,7 +74,7 @@ int afterOutput(int status) {
 // A run that asked for no printer says nothing of it at its end, but here
 // "unavailable" needs its reason all the same.
 int checkPrinter(const hr::PortChoice& choice) {
-    const hr::OpenedPort opened = hr::openPrinterPort(choice, hr::PortPlaces::ofThisProgram());
+    const hr::OpenedPort opened = hr::lookAtPrinterPort(choice, hr::PortPlaces::ofThisProgram());
     const bool usable = opened.port->available();
     std::string reason = opened.notice;
     if (reason.empty() && choice.kind == hr::PortChoice::Kind::none) reason = "printer none: no printer was asked for";
@@ -141,7 +141,8 @@ int runOnTerminal(const hr::PortChoice& choice) {
     for (const hr::PrintedForm& form : printed) lines += hr::printableText(hr::printedFormLine(form)) + "\n";
     hr::tty::writeByDeadline(STDOUT_FILENO, lines, deadline);
     std::string notices;
-    if (const std::string closing = port.closingNotice(); !closing.empty()) notices += "hearthreckoner: " + hr::printableText(closing) + "\n";
+    if (const std::string closing = port.closingNotice(); !closing.empty())
+        notices += "hearthreckoner: " + hr::printableText(closing) + "\n";
     // Why the printer was unavailable: its reason, or a module or a library not installed.
     // A port that came back later in the run (a spooler that answers again) has none.
     if (!notice.empty() && !port.available()) notices += "hearthreckoner: " + hr::printableText(notice) + "\n";

@@ -281,6 +281,59 @@ TEST(PrinterPortSelection, UnsetPdfFolderIsHearthreckonerInTheUsersDocumentsFold
     }
 }
 
+// Every entry under dir with its kind, size, mode and times of change, one a line.
+std::string fileSystemState(const std::filesystem::path& dir) {
+    std::string state;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        state += entry.path().string() + " " + std::to_string(info.st_mode) + " " + std::to_string(info.st_size) +
+                 " " + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
+                 std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec) + "\n";
+    }
+    return state;
+}
+
+// --check-printer makes, empties and removes nothing, and still says whether each could be used.
+TEST(PrinterPortSelection, CheckPrinterLeavesTheFileSystemAsItWas) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    std::ofstream(dir.path / "printed.prn") << "forms printed before";
+    std::filesystem::create_directories(dir.path / "forms");
+    std::filesystem::create_directories(dir.path / "documents" / "hearthreckoner");
+    // What a run cut short leaves: a run that prints removes these.
+    for (const char* folder : {"forms", "documents/hearthreckoner"}) {
+        std::ofstream(dir.path / folder / ".hearthreckoner-1-1.part") << "half";
+    }
+    const struct {
+        std::string setting;  // empty: unset
+        std::string documents;
+        int status;
+    } cases[] = {
+        {"file:" + d + "/new.prn", "", 0},
+        {"file:" + d + "/printed.prn", "", 0},
+        {"file:" + d + "/no-folder/new.prn", "", 1},
+        {"pdf:" + d + "/forms", "", 0},
+        {"", d + "/documents", 0},
+        {"", d + "/no-documents/papers", 0},
+    };
+    const std::string before = fileSystemState(dir.path);
+    for (const auto& c : cases) {
+        // No spooler: an unset setting comes to the PDF folder.
+        const std::string setting =
+            c.setting.empty() ? "-u HEARTHRECKONER_PRINTER" : "HEARTHRECKONER_PRINTER='" + c.setting + "'";
+        const std::string command = "env -u LPDEST -u PRINTER " + setting + " CUPS_SERVER=" + d +
+                                    "/no-spooler.sock XDG_CACHE_HOME=" + d + "-cache XDG_DOCUMENTS_DIR='" +
+                                    c.documents + "' '" + HEARTHRECKONER_TEST_BINARY +
+                                    "' --check-printer >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string what = c.setting.empty() ? "unset, documents in " + c.documents : c.setting;
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << what;
+        EXPECT_EQ(fileSystemState(dir.path), before) << what;
+    }
+    std::filesystem::remove_all(d + "-cache");
+}
+
 TEST(PrinterPortSelection, ThePortIsOpenedAtTheFirstUseOnlyAndOnce) {
     TempDir dir;
     const auto path = dir.path / "out.prn";

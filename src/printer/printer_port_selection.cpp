@@ -6,6 +6,7 @@
 #include "host/documents_directory.h"
 #include "printer/device_printer_port.h"
 #include "printer/file_printer_port.h"
+#include "printer/looked_at_port.h"
 #include "printer/no_printer_port.h"
 #include "printer/port_module.h"
 #include "text/printable_text.h"
@@ -96,12 +97,13 @@ std::string reasonFor(const OpenedPort& passed) {
 // Unset: the first printer device that can be used, else the spooler's
 // default queue, else PDF files in the documents folder. A place passed over
 // is named in the notice only when none is left.
-OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch) {
+OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch, bool lookOnly) {
     std::vector<std::string> passedOver;
     for (const std::string& path : places.devices) {
         if (!characterDeviceExists(path)) continue;
         std::unique_ptr<PrinterPort> device;
-        if (!isOwnTerminal(path) && mayBePrinterDevice(path)) device = std::make_unique<DevicePrinterPort>(path, byteWait, watch);
+        if (!isOwnTerminal(path) && mayBePrinterDevice(path))
+            device = std::make_unique<DevicePrinterPort>(path, byteWait, watch);
         if (device && device->available()) return {std::move(device), {}, "the printer device " + path};
         passedOver.push_back(path + ": " + (device ? device->unavailableReason() : "not a printer device"));
     }
@@ -110,7 +112,7 @@ OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch) {
     if (spooler.port->available()) return spooler;
     passedOver.push_back(reasonFor(spooler));
     if (!places.pdfDirectory.empty()) {
-        OpenedPort pdf = fromModule("pdf", "the PDF port", {places.pdfDirectory, true, watch}, places,
+        OpenedPort pdf = fromModule("pdf", "the PDF port", {places.pdfDirectory, true, watch, lookOnly}, places,
                                     "PDF files in " + places.pdfDirectory);
         if (pdf.port->available()) return pdf;
         passedOver.push_back(reasonFor(pdf));
@@ -120,11 +122,15 @@ OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch) {
     return {std::make_unique<NoPrinterPort>(), notice, "no printer"};
 }
 
-OpenedPort openChosen(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch) {
+OpenedPort openChosen(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch, bool lookOnly) {
     using Kind = PortChoice::Kind;
     const std::string& target = choice.target;
     switch (choice.kind) {
-        case Kind::file: return {std::make_unique<FilePrinterPort>(target, byteWait, watch), {}, "the file " + target};
+        case Kind::file:
+            if (lookOnly)
+                return {
+                    std::make_unique<LookedAtPort>(FilePrinterPort::whyNotUsable(target)), {}, "the file " + target};
+            return {std::make_unique<FilePrinterPort>(target, byteWait, watch), {}, "the file " + target};
         case Kind::device: {
             const std::string where = "the printer device " + target;
             if (isOwnTerminal(target))
@@ -135,22 +141,31 @@ OpenedPort openChosen(const PortChoice& choice, const PortPlaces& places, WaitWa
         }
         case Kind::cups: return openSpooler(target, false, places, watch);
         case Kind::pdf:
-            return fromModule("pdf", "the PDF port", {target, false, watch}, places, "PDF files in " + target);
+            return fromModule("pdf", "the PDF port", {target, false, watch, lookOnly}, places,
+                              "PDF files in " + target);
         case Kind::none: return {std::make_unique<NoPrinterPort>(), {}, "no printer"};
         case Kind::automatic: break;
     }
-    return openFirstUsable(places, watch);
+    return openFirstUsable(places, watch, lookOnly);
 }
 
-}  // namespace
-
-OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch) {
-    OpenedPort opened = openChosen(choice, places, watch);
+OpenedPort opened(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch, bool lookOnly) {
+    OpenedPort opened = openChosen(choice, places, watch, lookOnly);
     if (opened.notice.empty() && !opened.port->available()) {
         const std::string reason = opened.port->unavailableReason();
         if (!reason.empty()) opened.notice = "printer " + settingText(choice) + ": " + reason;
     }
     return opened;
+}
+
+}  // namespace
+
+OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch) {
+    return opened(choice, places, watch, false);
+}
+
+OpenedPort lookAtPrinterPort(const PortChoice& choice, const PortPlaces& places) {
+    return opened(choice, places, nullptr, true);
 }
 
 std::optional<std::string> printerSettingFromEnvironment() {

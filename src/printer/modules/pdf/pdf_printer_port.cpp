@@ -64,6 +64,23 @@ std::string whyNotMade(const std::string& path) {
     }
 }
 
+// The same as far as the permissions tell, without trying: the nearest folder
+// that is there must be one the user may make folders in.
+std::string whyNotMadeAsFarAsSeen(const std::string& path) {
+    for (std::string at = path;; at = parentOf(at)) {
+        struct stat info {};
+        if (::stat(at.c_str(), &info) == 0) {
+            if (at == path) return whyNotUsable(path);
+            if (!S_ISDIR(info.st_mode)) return "cannot be made: " + at + " is not a folder";
+            if (::access(at.c_str(), W_OK | X_OK) != 0)
+                return "cannot be made (" + std::string(std::strerror(errno)) + ")";
+            return {};
+        }
+        if (errno != ENOENT && errno != ENOTDIR) return "cannot be made (" + std::string(std::strerror(errno)) + ")";
+        if (at == "/" || at == ".") return "cannot be made";
+    }
+}
+
 // Makes the directory and its missing parents; 0 or the errno of the failure.
 int makeDirectories(const std::string& path) {
     if (writableDirectory(path)) return 0;
@@ -89,16 +106,18 @@ PortStatus writeFailure(int err) {
 
 }  // namespace
 
-PdfPrinterPort::PdfPrinterPort(std::string directory, bool makeDirectory)
+PdfPrinterPort::PdfPrinterPort(std::string directory, bool makeDirectory, bool lookOnly)
     : directory_(std::move(directory)),
       makeDirectory_(makeDirectory),
-      reason_(makeDirectory_ ? whyNotMade(directory_) : whyNotUsable(directory_)) {
+      reason_(!makeDirectory_ ? whyNotUsable(directory_)
+              : lookOnly      ? whyNotMadeAsFarAsSeen(directory_)
+                              : whyNotMade(directory_)) {
     if (reason_.empty()) {
         fonts_ = std::make_unique<paper::MonospaceFonts>();
         if (!fonts_->found()) reason_ = "no monospace font";
     }
     available_ = reason_.empty();
-    if (available_) removeStaleTemporaries(directory_);
+    if (available_ && !lookOnly) removeStaleTemporaries(directory_);
 }
 
 PdfPrinterPort::~PdfPrinterPort() = default;

@@ -31,7 +31,9 @@ namespace hr {
 // The half-written file is then removed and the form dropped.
 class PdfPrinterPort : public paper::SheetPort {
 public:
-    PdfPrinterPort(std::string directory, bool makeDirectory);
+    // Only looked at (lookOnly), the port makes and removes nothing: not the
+    // folder to try whether it can be made, nor what runs cut short left.
+    PdfPrinterPort(std::string directory, bool makeDirectory, bool lookOnly = false);
     ~PdfPrinterPort() override;
 
     bool available() const override { return available_; }
