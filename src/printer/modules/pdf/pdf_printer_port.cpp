@@ -8,7 +8,10 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "paper/form_file_stem.h"
@@ -64,16 +67,30 @@ std::string whyNotMade(const std::string& path) {
     }
 }
 
-// The same as far as the permissions tell, without trying: the nearest folder
-// that is there must be one the user may make folders in.
+// What making a folder in `folder` would fail with, found without trying:
+// its file system read-only, one of the kernel's own that holds no folders
+// of a user's (what mkdir says there), or the permissions; 0 where it would not.
+int mkdirFailureSeen(const std::string& folder) {
+    struct statvfs mounted {};
+    if (::statvfs(folder.c_str(), &mounted) == 0 && (mounted.f_flag & ST_RDONLY) != 0) return EROFS;
+    struct statfs kind {};
+    if (::statfs(folder.c_str(), &kind) == 0) {
+        if (kind.f_type == PROC_SUPER_MAGIC) return ENOENT;
+        if (kind.f_type == SYSFS_MAGIC || kind.f_type == DEVPTS_SUPER_MAGIC) return EPERM;
+    }
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+// The same as far as can be seen without trying: the nearest folder that is
+// there must be one where the user may make folders.
 std::string whyNotMadeAsFarAsSeen(const std::string& path) {
     for (std::string at = path;; at = parentOf(at)) {
         struct stat info {};
         if (::stat(at.c_str(), &info) == 0) {
             if (at == path) return whyNotUsable(path);
             if (!S_ISDIR(info.st_mode)) return "cannot be made: " + at + " is not a folder";
-            if (::access(at.c_str(), W_OK | X_OK) != 0)
-                return "cannot be made (" + std::string(std::strerror(errno)) + ")";
+            if (const int err = mkdirFailureSeen(at); err != 0)
+                return "cannot be made (" + std::string(std::strerror(err)) + ")";
             return {};
         }
         if (errno != ENOENT && errno != ENOTDIR) return "cannot be made (" + std::string(std::strerror(errno)) + ")";
