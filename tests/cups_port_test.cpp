@@ -52,6 +52,7 @@
 #include "support/checks.h"
 #include "support/pdf_reading.h"
 #include "support/port_places.h"
+#include "support/program_on_pty.h"
 #include "support/worked_form_sheets.h"
 #include "support/worked_forms.h"
 
@@ -573,6 +574,41 @@ TEST_F(CupsPort, ASpoolerSilentAtTheStartOrLaterPrintsTheNextFormOnceItAnswers) 
     EXPECT_EQ(listener().nextJob(30s), bytesOf("SECOND"));
     EXPECT_EQ(server_->jobCount(), jobsBefore + 2);
     EXPECT_EQ(port.printedForms().size(), 2u);
+}
+
+// The program started while no spooler is at CUPS_SERVER: the start-up reset
+// finds the printer unavailable and the run goes on; once the spooler is there,
+// the next form reaches the queue, the job is named at the end, and no reason
+// is left on standard error.
+TEST_F(CupsPort, AProgramStartedWhileTheSpoolerIsAwayPrintsTheNextFormOnceItIsThere) {
+    const std::string later = server_->socketPath() + ".later";
+    ::unlink(later.c_str());
+    test::ProgramOnPty program(HEARTHRECKONER_TEST_BINARY, {"HEARTHRECKONER_PRINTER=cups:lineprinter",
+                                                            "CUPS_SERVER=" + later});
+    ASSERT_TRUE(program.started());
+    const auto step = [&](std::string_view keys, std::string_view then) {
+        program.write(keys);
+        return program.waitFor(then);
+    };
+    ASSERT_TRUE(program.waitFor("continue"));
+    ASSERT_TRUE(step("\r", "Color") && step("n", "Printer") && step("y", "Top of Form"));
+    ASSERT_TRUE(step("\r", "IS YOUR PRINTER TURNED ON?") && program.waitFor("continue"));
+    ASSERT_TRUE(step("\r", "MAIN MENU"));
+
+    ASSERT_EQ(::symlink(server_->socketPath().c_str(), later.c_str()), 0);
+    ASSERT_TRUE(step("6\r", "INITIAL DEBT") && step("1200\r0\r1\r", "F1 TO PRINT"));
+    ASSERT_TRUE(step("\x1bOP", "BEGIN PRINTING") && step("\r", "CONTINUE")) << program.seen();
+    const std::optional<Bytes> job = listener().nextJob(30s);
+    ASSERT_TRUE(job.has_value());
+    EXPECT_NE(std::string(job->begin(), job->end()).find("AMORTIZATION SCHEDULE"), std::string::npos);
+
+    ASSERT_TRUE(step("\r", "MAIN MENU") && step("10\r", "END PROGRAM") && step("4\r", "Hit the Y"));
+    program.write("Y");
+    EXPECT_EQ(program.exitStatus(), 0);
+    EXPECT_NE(program.seen().find("Amortization schedule: queue lineprinter, job "), std::string::npos)
+        << program.seen();
+    EXPECT_EQ(program.seen().find("not reachable"), std::string::npos) << program.seen();
+    ::unlink(later.c_str());
 }
 
 struct Interrupted {};
