@@ -108,7 +108,8 @@ bool isOwnTerminal(const std::string& path) {
     return false;
 }
 
-DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait, WaitWatch* watch)
+DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait, WaitWatch* watch,
+                                     bool lookOnly)
     : forms_(path), wait_(wait), watch_(watch) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid()) {
@@ -126,7 +127,7 @@ DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milli
     }
     pipeGuard_ = S_ISFIFO(info.st_mode);
     // The port's initialise signal; devices without it (USB, pipes) refuse, which is fine.
-    (void)::ioctl(fd.get(), LPRESET);
+    if (!lookOnly) (void)::ioctl(fd.get(), LPRESET);
     fd_ = std::move(fd);
 }
 

@@ -38,8 +38,9 @@ bool isOwnTerminal(const std::string& path);
 // plain time-out; a device that has no status never reports those.
 class DevicePrinterPort : public PrinterPort {
 public:
+    // Only looked at (lookOnly, for --check-printer), the device is opened but not reset.
     explicit DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait = byteWait,
-                               WaitWatch* watch = nullptr);
+                               WaitWatch* watch = nullptr, bool lookOnly = false);
 
     bool available() const override { return fd_.valid(); }
     PortResult send(std::span<const std::uint8_t> bytes) override;

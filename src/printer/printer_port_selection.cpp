@@ -103,7 +103,7 @@ OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch, bool look
         if (!characterDeviceExists(path)) continue;
         std::unique_ptr<PrinterPort> device;
         if (!isOwnTerminal(path) && mayBePrinterDevice(path))
-            device = std::make_unique<DevicePrinterPort>(path, byteWait, watch);
+            device = std::make_unique<DevicePrinterPort>(path, byteWait, watch, lookOnly);
         if (device && device->available()) return {std::move(device), {}, "the printer device " + path};
         passedOver.push_back(path + ": " + (device ? device->unavailableReason() : "not a printer device"));
     }
@@ -137,7 +137,7 @@ OpenedPort openChosen(const PortChoice& choice, const PortPlaces& places, WaitWa
                 return {std::make_unique<NoPrinterPort>("the program's own terminal, not a printer"), {}, where};
             if (!mayBePrinterDevice(target))
                 return {std::make_unique<NoPrinterPort>("not a printer device"), {}, where};
-            return {std::make_unique<DevicePrinterPort>(target, byteWait, watch), {}, where};
+            return {std::make_unique<DevicePrinterPort>(target, byteWait, watch, lookOnly), {}, where};
         }
         case Kind::cups: return openSpooler(target, false, places, watch);
         case Kind::pdf:
