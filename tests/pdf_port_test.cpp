@@ -362,6 +362,7 @@ TEST_F(PdfPort, AFolderGoneReplacedOrReadOnlyIsOutOfPaperAndTheNextFormIsWritten
     };
     const Lines before{"BEFORE"};
     const Lines after = fullPage();
+    std::string unmade;  // the faults this machine cannot make
     for (const auto& c : cases) {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -381,7 +382,7 @@ TEST_F(PdfPort, AFolderGoneReplacedOrReadOnlyIsOutOfPaperAndTheNextFormIsWritten
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << c.what;
         if (WEXITSTATUS(status) == 77) {
-            ADD_FAILURE() << c.what << ": the fault could not be made on this machine";
+            unmade += std::string(unmade.empty() ? "" : ", ") + c.what;
             continue;
         }
         EXPECT_EQ(WEXITSTATUS(status), 0)
@@ -389,6 +390,7 @@ TEST_F(PdfPort, AFolderGoneReplacedOrReadOnlyIsOutOfPaperAndTheNextFormIsWritten
         fs::remove_all(dir_);
         fs::create_directory(dir_);
     }
+    if (!unmade.empty()) GTEST_SKIP() << "no mount namespace to make the folder so: " << unmade;
 }
 
 }  // namespace
