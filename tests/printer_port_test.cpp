@@ -624,21 +624,25 @@ TEST(PrinterPortDevice, TheProgramsOwnTerminalIsRefusedWithItsReason) {
     const std::string refused = ": the program's own terminal, not a printer";
     const struct {
         Holds holds;
+        Kind kind;
         std::string path;
         bool ours;
     } cases[] = {
-        {Holds::controlling, "/dev/tty", true},      {Holds::controlling, own.slave, true},
-        {Holds::controlling, other.slave, false},    {Holds::input, own.slave, true},
-        {Holds::input, "/dev/stdin", true},          {Holds::output, own.slave, true},
-        {Holds::output, "/proc/self/fd/1", true},    {Holds::output, other.slave, false},
+        {Holds::controlling, Kind::device, "/dev/tty", true},   {Holds::controlling, Kind::device, own.slave, true},
+        {Holds::controlling, Kind::device, other.slave, false}, {Holds::input, Kind::device, own.slave, true},
+        {Holds::input, Kind::device, "/dev/stdin", true},       {Holds::output, Kind::device, own.slave, true},
+        {Holds::output, Kind::device, "/proc/self/fd/1", true}, {Holds::output, Kind::device, other.slave, false},
+        // Nor as a file, which would be the same bytes on the same screen.
+        {Holds::controlling, Kind::file, "/dev/tty", true},     {Holds::output, Kind::file, "/dev/stdout", true},
     };
     for (const auto& c : cases) {
         const std::string said = inSessionHolding(own.slave, c.holds, [&] {
-            const OpenedPort opened = openPrinterPort(PortChoice{Kind::device, c.path}, testPlaces());
+            const OpenedPort opened = openPrinterPort(PortChoice{c.kind, c.path}, testPlaces());
             return std::string(opened.port->available() ? "ready" : "unavailable") + "|" + opened.notice;
         });
-        const std::string expected = c.ours ? "unavailable|printer device:" + c.path + refused : "ready|";
-        EXPECT_EQ(said, expected) << c.path << " held as " << static_cast<int>(c.holds);
+        const std::string setting = (c.kind == Kind::file ? "file:" : "device:") + c.path;
+        const std::string expected = c.ours ? "unavailable|printer " + setting + refused : "ready|";
+        EXPECT_EQ(said, expected) << setting << " held as " << static_cast<int>(c.holds);
     }
 
     // --check-printer says the same, with its status.

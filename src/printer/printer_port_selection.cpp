@@ -122,19 +122,22 @@ OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch, bool look
     return {std::make_unique<NoPrinterPort>(), notice, "no printer"};
 }
 
+// Printed there, a form would be written over the program's own screen.
+constexpr const char* ownTerminal = "the program's own terminal, not a printer";
+
 OpenedPort openChosen(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch, bool lookOnly) {
     using Kind = PortChoice::Kind;
     const std::string& target = choice.target;
     switch (choice.kind) {
-        case Kind::file:
-            if (lookOnly)
-                return {
-                    std::make_unique<LookedAtPort>(FilePrinterPort::whyNotUsable(target)), {}, "the file " + target};
-            return {std::make_unique<FilePrinterPort>(target, byteWait, watch), {}, "the file " + target};
+        case Kind::file: {
+            const std::string where = "the file " + target;
+            if (isOwnTerminal(target)) return {std::make_unique<NoPrinterPort>(ownTerminal), {}, where};
+            if (lookOnly) return {std::make_unique<LookedAtPort>(FilePrinterPort::whyNotUsable(target)), {}, where};
+            return {std::make_unique<FilePrinterPort>(target, byteWait, watch), {}, where};
+        }
         case Kind::device: {
             const std::string where = "the printer device " + target;
-            if (isOwnTerminal(target))
-                return {std::make_unique<NoPrinterPort>("the program's own terminal, not a printer"), {}, where};
+            if (isOwnTerminal(target)) return {std::make_unique<NoPrinterPort>(ownTerminal), {}, where};
             if (!mayBePrinterDevice(target))
                 return {std::make_unique<NoPrinterPort>("not a printer device"), {}, where};
             return {std::make_unique<DevicePrinterPort>(target, byteWait, watch, lookOnly), {}, where};
