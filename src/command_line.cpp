@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "text/printable_text.h"
+
 namespace hr {
 
 Request readCommandLine(int argc, char* const argv[]) {
@@ -40,7 +42,8 @@ Request readCommandLine(int argc, char* const argv[]) {
     }
     // The program takes no operands; the first is named.
     if (!faulty && optind < count) {
-        std::fprintf(stderr, "hearthreckoner: extra operand '%s'\n", args[static_cast<std::size_t>(optind)]);
+        std::fprintf(stderr, "hearthreckoner: extra operand '%s'\n",
+                     printableText(args[static_cast<std::size_t>(optind)]).c_str());
         faulty = true;
     }
     if (faulty) {

@@ -23,6 +23,7 @@
 #include "printer/deferred_printer_port.h"
 #include "printer/printer_port_selection.h"
 #include "shell/program.h"
+#include "text/printable_text.h"
 #include "tty/tty.h"
 #include "tty/tty_terminal.h"
 #include "version.h"
@@ -76,12 +77,12 @@ int afterOutput(int status) {
 // A run that asked for no printer says nothing of it at its end, but here
 // "unavailable" needs its reason all the same.
 int checkPrinter(const hr::PortChoice& choice) {
-    const hr::OpenedPort opened = hr::openPrinterPort(choice, hr::PortPlaces::ofThisProgram());
+    const hr::OpenedPort opened = hr::lookAtPrinterPort(choice, hr::PortPlaces::ofThisProgram());
     const bool usable = opened.port->available();
     std::string reason = opened.notice;
     if (reason.empty() && choice.kind == hr::PortChoice::Kind::none) reason = "printer none: no printer was asked for";
-    std::printf("printer: %s (%s)\n", opened.where.c_str(), usable ? "ready" : "unavailable");
-    if (!reason.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", reason.c_str());
+    std::printf("printer: %s (%s)\n", hr::printableText(opened.where).c_str(), usable ? "ready" : "unavailable");
+    if (!reason.empty()) std::fprintf(stderr, "hearthreckoner: %s\n", hr::printableText(reason).c_str());
     return usable ? hr::exit_status::printerReady : hr::exit_status::printerUnavailable;
 }
 
@@ -102,7 +103,7 @@ int runOnTerminal(const hr::PortChoice& choice) {
     try {
         terminal.emplace(signals);
     } catch (const hr::UnusableTerminal& e) {
-        std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
+        std::fprintf(stderr, "hearthreckoner: %s\n", hr::printableText(e.what()).c_str());
         return hr::exit_status::fatalError;
     }
     // Opened when first printed to, so the first screen never waits for the printer.
@@ -122,7 +123,8 @@ int runOnTerminal(const hr::PortChoice& choice) {
         status = end.exitStatus;
     } catch (const std::exception& e) {
         terminal->restore();  // so that the report is readable
-        hr::tty::writeByDeadline(STDERR_FILENO, "hearthreckoner: " + std::string(e.what()) + "\n", lastLinesDeadline());
+        hr::tty::writeByDeadline(STDERR_FILENO, "hearthreckoner: " + hr::printableText(e.what()) + "\n",
+                                 lastLinesDeadline());
         status = hr::exit_status::internalError;
     }
     // What the port still holds goes out while the last screen stands, before the
@@ -139,12 +141,15 @@ int runOnTerminal(const hr::PortChoice& choice) {
     }
     const auto deadline = lastLinesDeadline();
     std::string lines;
-    for (const hr::PrintedForm& form : printed) lines += hr::paper::printedFormLine(form) + "\n";
+    for (const hr::PrintedForm& form : printed) lines += hr::printableText(hr::paper::printedFormLine(form)) + "
+";
     hr::tty::writeByDeadline(STDOUT_FILENO, lines, deadline);
     std::string notices;
-    if (const std::string closing = port.closingNotice(); !closing.empty()) notices += "hearthreckoner: " + closing + "\n";
+    if (const std::string closing = port.closingNotice(); !closing.empty())
+        notices += "hearthreckoner: " + hr::printableText(closing) + "\n";
     // Why the printer was unavailable: its reason, or a module or a library not installed.
-    if (!notice.empty()) notices += "hearthreckoner: " + notice + "\n";
+    // A port that came back later in the run (a spooler that answers again) has none.
+    if (!notice.empty() && !port.available()) notices += "hearthreckoner: " + hr::printableText(notice) + "\n";
     hr::tty::writeByDeadline(STDERR_FILENO, notices, deadline);
     return status;
 }
@@ -165,14 +170,14 @@ int main(int argc, char** argv) {
 
     auto setting = hr::parsePrinterSetting(hr::printerSettingFromEnvironment());
     if (const auto* message = std::get_if<std::string>(&setting)) {
-        std::fprintf(stderr, "hearthreckoner: %s\n", message->c_str());
+        std::fprintf(stderr, "hearthreckoner: %s\n", hr::printableText(*message).c_str());
         return hr::exit_status::usage;
     }
     if (request == hr::Request::checkPrinter) {
         try {
             return afterOutput(checkPrinter(std::get<hr::PortChoice>(setting)));
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
+            std::fprintf(stderr, "hearthreckoner: %s\n", hr::printableText(e.what()).c_str());
             return hr::exit_status::internalError;
         }
     }
@@ -184,7 +189,7 @@ int main(int argc, char** argv) {
     try {
         return runOnTerminal(std::get<hr::PortChoice>(setting));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "hearthreckoner: %s\n", e.what());
+        std::fprintf(stderr, "hearthreckoner: %s\n", hr::printableText(e.what()).c_str());
         return hr::exit_status::internalError;
     }
 }

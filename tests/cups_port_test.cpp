@@ -53,6 +53,7 @@
 #include "support/checks.h"
 #include "support/pdf_reading.h"
 #include "support/port_places.h"
+#include "support/program_on_pty.h"
 #include "support/worked_form_sheets.h"
 #include "support/worked_forms.h"
 
@@ -541,6 +542,76 @@ private:
     bool listening_ = false;
 };
 
+// Silent at the start, the lookup given up on: each new form asks again, and
+// the first one after the spooler answers is queued; so is one after a silence later.
+TEST_F(CupsPort, ASpoolerSilentAtTheStartOrLaterPrintsTheNextFormOnceItAnswers) {
+    const std::string silentPath = server_->socketPath() + ".silent-start";
+    const SilentSpooler silent(silentPath);
+    ASSERT_TRUE(silent.listening());
+    const auto silence = [&] { cupsSetServer(silentPath.c_str()); };
+    const auto answer = [&] { cupsSetServer(server_->socketPath().c_str()); };
+    const int jobsBefore = server_->jobCount();
+
+    silence();
+    CupsPrinterPort port("lineprinter", 1s);
+    EXPECT_FALSE(port.available());
+    EXPECT_EQ(port.unavailableReason(), "spooler not reachable at " + silentPath);
+    port.formStarts(FormKind::loanComparison);
+    EXPECT_FALSE(port.available()) << "still silent at the next form";
+
+    answer();
+    port.formStarts(FormKind::loanComparison);
+    ASSERT_TRUE(port.available());
+    EXPECT_EQ(port.unavailableReason(), "");
+    EXPECT_EQ(flags(sendAll(port, bytesOf("FIRST\r\n\x0c\r\n"))), "ok");
+    EXPECT_EQ(listener().nextJob(30s), bytesOf("FIRST"));
+
+    silence();
+    port.formStarts(FormKind::loanComparison);
+    EXPECT_EQ(flags(sendAll(port, bytesOf("LOST\r\n\x0c\r\n"))), "timeout");
+    answer();
+    port.formStarts(FormKind::loanComparison);
+    EXPECT_EQ(flags(sendAll(port, bytesOf("SECOND\r\n\x0c\r\n"))), "ok");
+    EXPECT_EQ(listener().nextJob(30s), bytesOf("SECOND"));
+    EXPECT_EQ(server_->jobCount(), jobsBefore + 2);
+    EXPECT_EQ(port.printedForms().size(), 2u);
+}
+
+// The program started while no spooler is at CUPS_SERVER: the start-up reset
+// finds the printer unavailable and the run goes on; once the spooler is there,
+// the next form reaches the queue, the job is named at the end, and no reason
+// is left on standard error.
+TEST_F(CupsPort, AProgramStartedWhileTheSpoolerIsAwayPrintsTheNextFormOnceItIsThere) {
+    const std::string later = server_->socketPath() + ".later";
+    ::unlink(later.c_str());
+    test::ProgramOnPty program(HEARTHRECKONER_TEST_BINARY, {"HEARTHRECKONER_PRINTER=cups:lineprinter",
+                                                            "CUPS_SERVER=" + later});
+    ASSERT_TRUE(program.started());
+    const auto step = [&](std::string_view keys, std::string_view then) {
+        program.write(keys);
+        return program.waitFor(then);
+    };
+    ASSERT_TRUE(program.waitFor("continue"));
+    ASSERT_TRUE(step("\r", "Color") && step("n", "Printer") && step("y", "Top of Form"));
+    ASSERT_TRUE(step("\r", "IS YOUR PRINTER TURNED ON?") && program.waitFor("continue"));
+    ASSERT_TRUE(step("\r", "MAIN MENU"));
+
+    ASSERT_EQ(::symlink(server_->socketPath().c_str(), later.c_str()), 0);
+    ASSERT_TRUE(step("6\r", "INITIAL DEBT") && step("1200\r0\r1\r", "F1 TO PRINT"));
+    ASSERT_TRUE(step("\x1bOP", "BEGIN PRINTING") && step("\r", "CONTINUE")) << program.seen();
+    const std::optional<Bytes> job = listener().nextJob(30s);
+    ASSERT_TRUE(job.has_value());
+    EXPECT_NE(std::string(job->begin(), job->end()).find("AMORTIZATION SCHEDULE"), std::string::npos);
+
+    ASSERT_TRUE(step("\r", "MAIN MENU") && step("10\r", "END PROGRAM") && step("4\r", "Hit the Y"));
+    program.write("Y");
+    EXPECT_EQ(program.exitStatus(), 0);
+    EXPECT_NE(program.seen().find("Amortization schedule: queue lineprinter, job "), std::string::npos)
+        << program.seen();
+    EXPECT_EQ(program.seen().find("not reachable"), std::string::npos) << program.seen();
+    ::unlink(later.c_str());
+}
+
 struct Interrupted {};
 
 // Stands for the program's signals and keyboard: the second look throws.
@@ -688,21 +759,38 @@ CheckedPrinter checkPrinter(const std::string& setting, const std::string& serve
     return checked;
 }
 
+// A loopback port that nothing listens on: a connect there is refused at once.
+std::string refusingServer() {
+    const LoopbackListener listener = listenOnLoopback(1);
+    if (listener.fd < 0) return {};
+    ::close(listener.fd);
+    return "127.0.0.1:" + std::to_string(ntohs(listener.address.sin_port));
+}
+
 TEST_F(CupsPort, CheckPrinterSaysWhereFormsGoAndWhyNot) {
     const std::string server = server_->socketPath();
+    const std::string refusing = refusingServer();
+    ASSERT_FALSE(refusing.empty());
     const struct {
         std::string setting;
+        std::string server;
         int status;
         std::string out;
         std::string err;
     } cases[] = {
-        {"cups:lineprinter", 0, "printer: the spooler's queue lineprinter (ready)\n", ""},
-        {"cups", 0, "printer: the spooler's default queue lineprinter (ready)\n", ""},
-        {"cups:NOSUCH", 1, "printer: the spooler's queue NOSUCH (unavailable)\n",
+        {"cups:lineprinter", server, 0, "printer: the spooler's queue lineprinter (ready)\n", ""},
+        {"cups", server, 0, "printer: the spooler's default queue lineprinter (ready)\n", ""},
+        {"cups:NOSUCH", server, 1, "printer: the spooler's queue NOSUCH (unavailable)\n",
          "hearthreckoner: printer cups:NOSUCH: no such queue\n"},
+        // The spooler named as CUPS_SERVER names it, with its port.
+        {"cups:lineprinter", refusing, 1, "printer: the spooler's queue lineprinter (unavailable)\n",
+         "hearthreckoner: printer cups:lineprinter: spooler not reachable at " + refusing + "\n"},
+        // A queue's name is shown escaped, as an unknown setting is.
+        {"cups:Q\x1b]0;x\x07", server, 1, "printer: the spooler's queue Q\\x1b]0;x\\x07 (unavailable)\n",
+         "hearthreckoner: printer cups:Q\\x1b]0;x\\x07: no such queue\n"},
     };
     for (const auto& c : cases) {
-        const CheckedPrinter checked = checkPrinter(c.setting, server);
+        const CheckedPrinter checked = checkPrinter(c.setting, c.server);
         EXPECT_EQ(checked.status, c.status) << c.setting;
         EXPECT_EQ(checked.out, c.out) << c.setting;
         EXPECT_EQ(checked.err, c.err) << c.setting;
@@ -748,8 +836,6 @@ TEST_F(CupsPort, TheLookupOfAQueueIsBoundedAndEndsAsTheWatchSays) {
     ASSERT_FALSE(unanswered.server().empty());
     for (const std::string& spooler : {silentPath, unanswered.server()}) {
         cupsSetServer(spooler.c_str());
-        // The server as the library names it again, less its port.
-        const std::string named = cupsServer();
         for (const std::optional<std::string>& queue :
              {std::optional<std::string>("lineprinter"), std::optional<std::string>()}) {
             const std::string what = spooler + " " + queue.value_or("(default)");
@@ -757,7 +843,8 @@ TEST_F(CupsPort, TheLookupOfAQueueIsBoundedAndEndsAsTheWatchSays) {
             const CupsPrinterPort bounded(queue, 1s);
             EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << what;
             EXPECT_FALSE(bounded.available()) << what;
-            EXPECT_EQ(bounded.unavailableReason(), "spooler not reachable at " + named) << what;
+            // Named as set, its port included.
+            EXPECT_EQ(bounded.unavailableReason(), "spooler not reachable at " + spooler) << what;
 
             // Opened as the program opens it: what the watch throws comes through the module, at once.
             SecondLookWatch watch;

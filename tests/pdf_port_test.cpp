@@ -16,7 +16,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -316,6 +319,78 @@ TEST_F(PdfPort, FullDiskIsOutOfPaperAndLeavesNoHalfFile) {
     });
     if (result == test::noSmallDisk) GTEST_SKIP() << "no mount namespace for a small file system (it takes root)";
     EXPECT_EQ(result, 0) << "1: not out of paper; 2: a file was left or named";
+}
+
+// Makes dir read-only for this process: a read-only bind mount in a mount
+// namespace of the process's own where permissions bind no one (root), else
+// its mode. False when neither can be done.
+bool makeReadOnly(const fs::path& dir) {
+    if (::geteuid() != 0) return ::chmod(dir.c_str(), 0555) == 0;
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+bool makeWritable(const fs::path& dir) {
+    if (::geteuid() != 0) return ::chmod(dir.c_str(), 0755) == 0;
+    return ::umount(dir.c_str()) == 0;
+}
+
+// The folder removed, replaced by a file or made read-only while the port
+// runs: the form then is paper out (a printer error the run survives) and
+// leaves nothing in the folder; once the folder is back the next form is
+// written whole. Each case in a child process of its own, for its mounts.
+TEST_F(PdfPort, AFolderGoneReplacedOrReadOnlyIsOutOfPaperAndTheNextFormIsWrittenOnceItIsBack) {
+    const auto removed = [](const fs::path& dir) { return fs::remove_all(dir) > 0; };
+    const auto replacedByFile = [](const fs::path& dir) {
+        fs::remove_all(dir);
+        std::ofstream(dir) << "not a folder";
+        return fs::is_regular_file(dir);
+    };
+    const auto madeAgain = [](const fs::path& dir) {
+        fs::remove(dir);
+        return fs::create_directory(dir);
+    };
+    const struct {
+        const char* what;
+        bool (*fault)(const fs::path&);
+        bool (*mend)(const fs::path&);
+    } cases[] = {
+        {"removed", +removed, +madeAgain},
+        {"replaced by a file", +replacedByFile, +madeAgain},
+        {"made read-only", makeReadOnly, makeWritable},
+    };
+    const Lines before{"BEFORE"};
+    const Lines after = fullPage();
+    std::string unmade;  // the faults this machine cannot make
+    for (const auto& c : cases) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const auto port = open(dir_);
+            if (!port->available() || sendAll(*port, formBytes(before)) != "ok") ::_exit(1);
+            const std::size_t filesBefore = files().size();
+            if (!c.fault(dir_)) ::_exit(77);
+            if (sendAll(*port, formBytes({"DURING"})) != "ioError paperOut") ::_exit(2);
+            if (!c.mend(dir_)) ::_exit(77);
+            if (files().size() > filesBefore) ::_exit(3);
+            if (sendAll(*port, formBytes(after)) != "ok") ::_exit(4);
+            const std::vector<fs::path> made = printedPaths(*port);
+            if (made.size() != 2 || pdfPageLines(made[1], 1, a4) != readBack(after)) ::_exit(5);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        if (WEXITSTATUS(status) == 77) {
+            unmade += std::string(unmade.empty() ? "" : ", ") + c.what;
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << c.what << ": 1 the first form; 2 not out of paper; 3 a file left; 4 the next form; 5 not whole";
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+    }
+    if (!unmade.empty()) GTEST_SKIP() << "no mount namespace to make the folder so: " << unmade;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -281,6 +282,59 @@ TEST(PrinterPortSelection, UnsetPdfFolderIsHearthreckonerInTheUsersDocumentsFold
     }
 }
 
+// Every entry under dir with its kind, size, mode and times of change, one a line.
+std::string fileSystemState(const std::filesystem::path& dir) {
+    std::string state;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        state += entry.path().string() + " " + std::to_string(info.st_mode) + " " + std::to_string(info.st_size) +
+                 " " + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
+                 std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec) + "\n";
+    }
+    return state;
+}
+
+// --check-printer makes, empties and removes nothing, and still says whether each could be used.
+TEST(PrinterPortSelection, CheckPrinterLeavesTheFileSystemAsItWas) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    std::ofstream(dir.path / "printed.prn") << "forms printed before";
+    std::filesystem::create_directories(dir.path / "forms");
+    std::filesystem::create_directories(dir.path / "documents" / "hearthreckoner");
+    // What a run cut short leaves: a run that prints removes these.
+    for (const char* folder : {"forms", "documents/hearthreckoner"}) {
+        std::ofstream(dir.path / folder / ".hearthreckoner-1-1.part") << "half";
+    }
+    const struct {
+        std::string setting;  // empty: unset
+        std::string documents;
+        int status;
+    } cases[] = {
+        {"file:" + d + "/new.prn", "", 0},
+        {"file:" + d + "/printed.prn", "", 0},
+        {"file:" + d + "/no-folder/new.prn", "", 1},
+        {"pdf:" + d + "/forms", "", 0},
+        {"", d + "/documents", 0},
+        {"", d + "/no-documents/papers", 0},
+    };
+    const std::string before = fileSystemState(dir.path);
+    for (const auto& c : cases) {
+        // No spooler: an unset setting comes to the PDF folder.
+        const std::string setting =
+            c.setting.empty() ? "-u HEARTHRECKONER_PRINTER" : "HEARTHRECKONER_PRINTER='" + c.setting + "'";
+        const std::string command = "env -u LPDEST -u PRINTER " + setting + " CUPS_SERVER=" + d +
+                                    "/no-spooler.sock XDG_CACHE_HOME=" + d + "-cache XDG_DOCUMENTS_DIR='" +
+                                    c.documents + "' '" + HEARTHRECKONER_TEST_BINARY +
+                                    "' --check-printer >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string what = c.setting.empty() ? "unset, documents in " + c.documents : c.setting;
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << what;
+        EXPECT_EQ(fileSystemState(dir.path), before) << what;
+    }
+    std::filesystem::remove_all(d + "-cache");
+}
+
 TEST(PrinterPortSelection, ThePortIsOpenedAtTheFirstUseOnlyAndOnce) {
     TempDir dir;
     const auto path = dir.path / "out.prn";
@@ -525,6 +579,88 @@ TEST(PrinterPortDevice, CharacterDeviceWithoutPrinterResetTakesTheBytesUnchanged
         if (got.size() < sampleBytes.size()) ::usleep(10'000);
     }
     EXPECT_EQ(got, sampleBytes);
+}
+
+// How a child process holds the terminal `own`: as its controlling terminal
+// only, or as its standard input or output only.
+enum class Holds { controlling, input, output };
+
+// Runs body in a new session that holds `slave` so; what body returns, read
+// back from the child.
+template <typename Body>
+std::string inSessionHolding(const std::string& slave, Holds holds, Body body) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        if (::setsid() < 0) ::_exit(1);
+        // Opened without O_NOCTTY by a session leader, it becomes the controlling terminal.
+        const int tty = ::open(slave.c_str(), O_RDWR | (holds == Holds::controlling ? 0 : O_NOCTTY));
+        if (tty < 0) ::_exit(1);
+        if (holds == Holds::input) ::dup2(tty, STDIN_FILENO);
+        if (holds == Holds::output) ::dup2(tty, STDOUT_FILENO);
+        const std::string said = body();
+        (void)!::write(out[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string said;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return said;
+}
+
+// The program's own terminal, by any name, is refused with its reason; another terminal is a serial line.
+TEST(PrinterPortDevice, TheProgramsOwnTerminalIsRefusedWithItsReason) {
+    PseudoTerminal own;
+    PseudoTerminal other;
+    ASSERT_FALSE(own.slave.empty());
+    ASSERT_FALSE(other.slave.empty());
+    const std::string refused = ": the program's own terminal, not a printer";
+    const struct {
+        Holds holds;
+        Kind kind;
+        std::string path;
+        bool ours;
+    } cases[] = {
+        {Holds::controlling, Kind::device, "/dev/tty", true},   {Holds::controlling, Kind::device, own.slave, true},
+        {Holds::controlling, Kind::device, other.slave, false}, {Holds::input, Kind::device, own.slave, true},
+        {Holds::input, Kind::device, "/dev/stdin", true},       {Holds::output, Kind::device, own.slave, true},
+        {Holds::output, Kind::device, "/proc/self/fd/1", true}, {Holds::output, Kind::device, other.slave, false},
+        // Nor as a file, which would be the same bytes on the same screen.
+        {Holds::controlling, Kind::file, "/dev/tty", true},     {Holds::output, Kind::file, "/dev/stdout", true},
+    };
+    for (const auto& c : cases) {
+        const std::string said = inSessionHolding(own.slave, c.holds, [&] {
+            const OpenedPort opened = openPrinterPort(PortChoice{c.kind, c.path}, testPlaces());
+            return std::string(opened.port->available() ? "ready" : "unavailable") + "|" + opened.notice;
+        });
+        const std::string setting = (c.kind == Kind::file ? "file:" : "device:") + c.path;
+        const std::string expected = c.ours ? "unavailable|printer " + setting + refused : "ready|";
+        EXPECT_EQ(said, expected) << setting << " held as " << static_cast<int>(c.holds);
+    }
+
+    // --check-printer says the same, with its status.
+    const std::string checked = inSessionHolding(own.slave, Holds::controlling, [] {
+        // Standard error first: standard output, a pipe, is written only at the exit.
+        const std::string command = std::string("HEARTHRECKONER_PRINTER=device:/dev/tty '") +
+                                    HEARTHRECKONER_TEST_BINARY + "' --check-printer 2>&1; echo \"status $?\"";
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char chunk[512];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+            ::pclose(pipe);
+        }
+        return out;
+    });
+    EXPECT_EQ(checked, "hearthreckoner: printer device:/dev/tty" + refused +
+                           "\nprinter: the printer device /dev/tty (unavailable)\nstatus 1\n");
 }
 
 TEST(PrinterPortDevice, PipeWithAReaderGetsTheBytes) {

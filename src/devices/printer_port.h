@@ -47,7 +47,8 @@ struct PortResult {
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
-    // False when there is no printer to reach for the whole run.
+    // False while there is no printer to reach: for most ports the whole run;
+    // the spooler's looks again at each new form.
     virtual bool available() const = 0;
     // Hands the bytes to the printer in order. It stops at the first byte the
     // printer does not take, and says why in the status.

@@ -2,6 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
 
 #include <fcntl.h>
 #include <linux/lp.h>
@@ -65,7 +69,47 @@ bool mayBePrinterDevice(const std::string& path) {
     return !fd.valid() || ::isatty(fd.get()) == 1;
 }
 
-DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait, WaitWatch* watch)
+namespace {
+
+// The controlling terminal's device number (Linux: /proc/self/stat's tty_nr), if there is one.
+std::optional<dev_t> controllingTerminal() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    // The command's name, in parentheses, may hold blanks and parentheses itself.
+    const auto end = text.rfind(')');
+    if (end == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(end + 1));
+    std::string state;
+    long long parent = 0;
+    long long group = 0;
+    long long session = 0;
+    unsigned long long number = 0;
+    if (!(fields >> state >> parent >> group >> session >> number) || number == 0) return std::nullopt;
+    const auto major = static_cast<unsigned>((number >> 8) & 0xfff);
+    const auto minor = static_cast<unsigned>((number & 0xff) | ((number >> 12) & 0xfff00));
+    return ::makedev(major, minor);
+}
+
+}  // namespace
+
+bool isOwnTerminal(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+    // /dev/tty is whichever terminal controls the process that opens it.
+    constexpr unsigned ttyMajor = 5;
+    if (info.st_rdev == ::makedev(ttyMajor, 0)) return true;
+    if (const std::optional<dev_t> controlling = controllingTerminal(); controlling && *controlling == info.st_rdev)
+        return true;
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+        struct stat own {};
+        if (::isatty(fd) == 1 && ::fstat(fd, &own) == 0 && S_ISCHR(own.st_mode) && own.st_rdev == info.st_rdev)
+            return true;
+    }
+    return false;
+}
+
+DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait, WaitWatch* watch,
+                                     bool lookOnly)
     : forms_(path), wait_(wait), watch_(watch) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid()) {
@@ -83,7 +127,7 @@ DevicePrinterPort::DevicePrinterPort(const std::string& path, std::chrono::milli
     }
     pipeGuard_ = S_ISFIFO(info.st_mode);
     // The port's initialise signal; devices without it (USB, pipes) refuse, which is fine.
-    (void)::ioctl(fd.get(), LPRESET);
+    if (!lookOnly) (void)::ioctl(fd.get(), LPRESET);
     fd_ = std::move(fd);
 }
 

@@ -22,6 +22,11 @@ bool characterDeviceExists(const std::string& path);
 // a path it cannot look at is left for the port to say why.
 bool mayBePrinterDevice(const std::string& path);
 
+// Whether path is the program's own terminal: /dev/tty, the controlling
+// terminal, or the terminal of standard input or output. Printing there would
+// write over the program's own screen.
+bool isOwnTerminal(const std::string& path);
+
 // A printer character device such as /dev/usb/lp0 or /dev/lp0 (a named pipe
 // with a reader is taken too, as a stand-in for one). The device is opened
 // and reset once; anything else (a plain file, a missing path, a pipe nobody
@@ -33,8 +38,9 @@ bool mayBePrinterDevice(const std::string& path);
 // plain time-out; a device that has no status never reports those.
 class DevicePrinterPort : public PrinterPort {
 public:
+    // Only looked at (lookOnly, for --check-printer), the device is opened but not reset.
     explicit DevicePrinterPort(const std::string& path, std::chrono::milliseconds wait = byteWait,
-                               WaitWatch* watch = nullptr);
+                               WaitWatch* watch = nullptr, bool lookOnly = false);
 
     bool available() const override { return fd_.valid(); }
     PortResult send(std::span<const std::uint8_t> bytes) override;

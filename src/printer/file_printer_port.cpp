@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "printer/timed_write.h"
 
@@ -30,7 +31,26 @@ std::string openFailure(int err) {
     }
 }
 
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
+
+std::string FilePrinterPort::whyNotUsable(const std::string& path) {
+    // As the port opens it, but without O_CREAT: a file that is there is opened and left as it is.
+    const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.valid()) return {};
+    if (errno != ENOENT) return openFailure(errno);
+    // Missing: it would be made in its folder.
+    const std::string folder = folderOf(path);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return openFailure(errno);
+    if (!S_ISDIR(info.st_mode)) return openFailure(ENOTDIR);
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? std::string() : openFailure(errno);
+}
 
 FilePrinterPort::FilePrinterPort(const std::string& path, std::chrono::milliseconds wait, WaitWatch* watch)
     : path_(path), forms_(path), wait_(wait), watch_(watch) {

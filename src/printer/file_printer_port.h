@@ -32,6 +32,10 @@ public:
     explicit FilePrinterPort(const std::string& path, std::chrono::milliseconds wait = byteWait,
                              WaitWatch* watch = nullptr);
 
+    // Why the path could not be opened for the printer's bytes, empty when it
+    // could, found without making, emptying or changing anything.
+    static std::string whyNotUsable(const std::string& path);
+
     bool available() const override { return fd_.valid(); }
     PortResult send(std::span<const std::uint8_t> bytes) override;
     std::string unavailableReason() const override { return reason_; }

@@ -1,46 +1,22 @@
 #include "printer/printer_port_selection.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "host/documents_directory.h"
 #include "printer/device_printer_port.h"
 #include "printer/file_printer_port.h"
+#include "printer/looked_at_port.h"
 #include "printer/no_printer_port.h"
 #include "printer/port_module.h"
-#include "text/utf8.h"
+#include "text/printable_text.h"
 
 namespace hr {
 
 namespace {
 
-// The value is echoed in the message, so its control characters and the
-// bytes that are no UTF-8 are shown escaped, to keep the message on one line
-// and the terminal's state as it was.
-std::string printable(std::string_view text) {
-    std::string shown;
-    while (!text.empty()) {
-        const utf8::Decoded next = utf8::decode(text);
-        const bool character = next.kind == utf8::Decoded::Kind::character;
-        const bool control = character && (next.code < 32 || (next.code >= 127 && next.code < 160));
-        const std::size_t length = character ? next.length : 1;
-        if (character && !control) {
-            shown += text.substr(0, length);
-        } else {
-            for (const char c : text.substr(0, length)) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
-                shown += escaped;
-            }
-        }
-        text.remove_prefix(length);
-    }
-    return shown;
-}
-
 std::string unknownForm(std::string_view value) {
-    std::string message = std::string(printerSettingName) + "=\"" + printable(value) + "\" is not understood; use ";
+    std::string message = std::string(printerSettingName) + "=\"" + printableText(value) + "\" is not understood; use ";
     for (size_t i = 0; i < printerSettingForms.size(); ++i) {
         if (i != 0) message += i + 1 == printerSettingForms.size() ? " or " : ", ";
         message += printerSettingForms[i].form;
@@ -121,12 +97,13 @@ std::string reasonFor(const OpenedPort& passed) {
 // Unset: the first printer device that can be used, else the spooler's
 // default queue, else PDF files in the documents folder. A place passed over
 // is named in the notice only when none is left.
-OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch) {
+OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch, bool lookOnly) {
     std::vector<std::string> passedOver;
     for (const std::string& path : places.devices) {
         if (!characterDeviceExists(path)) continue;
         std::unique_ptr<PrinterPort> device;
-        if (mayBePrinterDevice(path)) device = std::make_unique<DevicePrinterPort>(path, byteWait, watch);
+        if (!isOwnTerminal(path) && mayBePrinterDevice(path))
+            device = std::make_unique<DevicePrinterPort>(path, byteWait, watch, lookOnly);
         if (device && device->available()) return {std::move(device), {}, "the printer device " + path};
         passedOver.push_back(path + ": " + (device ? device->unavailableReason() : "not a printer device"));
     }
@@ -135,7 +112,7 @@ OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch) {
     if (spooler.port->available()) return spooler;
     passedOver.push_back(reasonFor(spooler));
     if (!places.pdfDirectory.empty()) {
-        OpenedPort pdf = fromModule("pdf", "the PDF port", {places.pdfDirectory, true, watch}, places,
+        OpenedPort pdf = fromModule("pdf", "the PDF port", {places.pdfDirectory, true, watch, lookOnly}, places,
                                     "PDF files in " + places.pdfDirectory);
         if (pdf.port->available()) return pdf;
         passedOver.push_back(reasonFor(pdf));
@@ -145,35 +122,53 @@ OpenedPort openFirstUsable(const PortPlaces& places, WaitWatch* watch) {
     return {std::make_unique<NoPrinterPort>(), notice, "no printer"};
 }
 
-OpenedPort openChosen(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch) {
+// Printed there, a form would be written over the program's own screen.
+constexpr const char* ownTerminal = "the program's own terminal, not a printer";
+
+OpenedPort openChosen(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch, bool lookOnly) {
     using Kind = PortChoice::Kind;
     const std::string& target = choice.target;
     switch (choice.kind) {
-        case Kind::file: return {std::make_unique<FilePrinterPort>(target, byteWait, watch), {}, "the file " + target};
+        case Kind::file: {
+            const std::string where = "the file " + target;
+            if (isOwnTerminal(target)) return {std::make_unique<NoPrinterPort>(ownTerminal), {}, where};
+            if (lookOnly) return {std::make_unique<LookedAtPort>(FilePrinterPort::whyNotUsable(target)), {}, where};
+            return {std::make_unique<FilePrinterPort>(target, byteWait, watch), {}, where};
+        }
         case Kind::device: {
             const std::string where = "the printer device " + target;
+            if (isOwnTerminal(target)) return {std::make_unique<NoPrinterPort>(ownTerminal), {}, where};
             if (!mayBePrinterDevice(target))
                 return {std::make_unique<NoPrinterPort>("not a printer device"), {}, where};
-            return {std::make_unique<DevicePrinterPort>(target, byteWait, watch), {}, where};
+            return {std::make_unique<DevicePrinterPort>(target, byteWait, watch, lookOnly), {}, where};
         }
         case Kind::cups: return openSpooler(target, false, places, watch);
         case Kind::pdf:
-            return fromModule("pdf", "the PDF port", {target, false, watch}, places, "PDF files in " + target);
+            return fromModule("pdf", "the PDF port", {target, false, watch, lookOnly}, places,
+                              "PDF files in " + target);
         case Kind::none: return {std::make_unique<NoPrinterPort>(), {}, "no printer"};
         case Kind::automatic: break;
     }
-    return openFirstUsable(places, watch);
+    return openFirstUsable(places, watch, lookOnly);
 }
 
-}  // namespace
-
-OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch) {
-    OpenedPort opened = openChosen(choice, places, watch);
+OpenedPort opened(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch, bool lookOnly) {
+    OpenedPort opened = openChosen(choice, places, watch, lookOnly);
     if (opened.notice.empty() && !opened.port->available()) {
         const std::string reason = opened.port->unavailableReason();
         if (!reason.empty()) opened.notice = "printer " + settingText(choice) + ": " + reason;
     }
     return opened;
+}
+
+}  // namespace
+
+OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch) {
+    return opened(choice, places, watch, false);
+}
+
+OpenedPort lookAtPrinterPort(const PortChoice& choice, const PortPlaces& places) {
+    return opened(choice, places, nullptr, true);
 }
 
 std::optional<std::string> printerSettingFromEnvironment() {

@@ -86,6 +86,11 @@ struct OpenedPort {
 // to the watch, which must outlive it, and what it throws comes through.
 OpenedPort openPrinterPort(const PortChoice& choice, const PortPlaces& places, WaitWatch* watch = nullptr);
 
+// The same port only looked at (--check-printer): whether it could be used,
+// and why not, without making, emptying or removing anything (a file:PATH
+// that is missing is not made). Only its availability and reason are for use.
+OpenedPort lookAtPrinterPort(const PortChoice& choice, const PortPlaces& places);
+
 // The variable's value in this process's environment.
 std::optional<std::string> printerSettingFromEnvironment();
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "text/printable_text.h"
+
 // Last: term.h defines a macro for every capability name.
 #include <term.h>
 
@@ -56,7 +58,8 @@ TerminfoEntry::TerminfoEntry() {
     // A type is a file's name in the terminfo folders: one longer than a name can be is none of them.
     const std::string_view typed = type;
     const bool overLong = typed.size() > longestTypeName;
-    const std::string shown = overLong ? std::string(typed.substr(0, shownTypeLength)) + "..." : std::string(typed);
+    // Shown escaped: the type comes from outside, and its control bytes must not reach the terminal.
+    const std::string shown = overLong ? printableText(typed.substr(0, shownTypeLength)) + "..." : printableText(typed);
     const std::string named = "the terminal type \"" + shown + "\" (TERM)";
     if (overLong) throw UnusableTerminal(named + " is not known on this system");
     int status = 0;

@@ -16,6 +16,9 @@ struct PortModuleRequest {
     bool chosenByDefault = false;
     // What the port's waits keep to (a signal, a break typed); it outlives the port.
     WaitWatch* watch = nullptr;
+    // Only looked at (--check-printer): the port says whether it could be used
+    // and makes, empties and removes nothing.
+    bool lookOnly = false;
 };
 
 }  // namespace hr

@@ -193,6 +193,15 @@ std::string queueUri(const std::string& queue, int port) {
     return uri.data();
 }
 
+// The spooler as the client configuration names it, its port included: the
+// library's name for it leaves the port out. A socket's path has none.
+std::string spoolerName() {
+    const std::string host = cupsServer();
+    if (host.empty() || host.front() == '/') return host;
+    const std::string port = std::to_string(ippPort());
+    return host.find(':') == std::string::npos ? host + ":" + port : "[" + host + "]:" + port;
+}
+
 std::string unreachable(const std::string& server) { return "spooler not reachable at " + server; }
 
 // Why a lookup found no queue: the spooler said there is none, or it did not answer in time.
@@ -284,15 +293,22 @@ struct CupsPrinterPort::Document {
 
 CupsPrinterPort::CupsPrinterPort(const std::optional<std::string>& queue, std::chrono::milliseconds wait,
                                  WaitWatch* watch)
-    : wait_(wait), watch_(watch) {
-    deadline_ = Clock::now() + wait_;
-    lookUp(queue);
+    : asked_(queue), wait_(wait), watch_(watch) {
+    lookUp();
 }
 
-void CupsPrinterPort::lookUp(const std::optional<std::string>& queue) {
+void CupsPrinterPort::formStarts(FormKind kind) {
+    SheetPort::formStarts(kind);
+    // The spooler may answer now where it did not before: each form asks again.
+    if (queue_.empty()) lookUp();
+}
+
+void CupsPrinterPort::lookUp() {
+    deadline_ = Clock::now() + wait_;
     // Named here: the library keeps the client configuration per thread, and the helper has its own.
-    const std::string server = cupsServer();
+    const std::string server = spoolerName();
     const int port = ippPort();
+    const std::optional<std::string>& queue = asked_;
     SpoolerConnection spooler(deadline_, watchSlice, watch_);
     std::optional<FoundQueue> found;
     if (spooler) {

@@ -28,9 +28,11 @@ namespace hr {
 // text in UTF-8 laid out by the spooler's text filter, and the port says so
 // when the program ends.
 //
-// The queue must be known to the spooler that the client configuration
-// names (CUPS_SERVER, client.conf) at start, else the port is unavailable
-// and says why (no such queue, no default queue, spooler not reachable).
+// The queue is looked up on the spooler that the client configuration
+// names (CUPS_SERVER, client.conf) at start; while it is not found the port
+// is unavailable and says why (no such queue, no default queue, spooler not
+// reachable, the spooler named with its port), and each new form looks it up
+// again, so that a spooler that answers later prints the forms from then on.
 // The lookup waits as a job does, the name's resolution and the connect
 // included, and what the watch throws ends it.
 // Jobs go to that spooler over a fresh connection each. At each job the
@@ -54,16 +56,18 @@ public:
     std::string unavailableReason() const override { return reason_; }
     std::string closingNotice() const override { return notice_; }
     std::string queueName() const override { return queue_; }
+    void formStarts(FormKind kind) override;
 
 private:
-    void lookUp(const std::optional<std::string>& queue);
+    void lookUp();
     struct Document;
     Delivery deliver(const std::vector<paper::Page>& sheets, paper::FormName name) override;
     Delivery exchange(const std::vector<paper::Page>& sheets, const std::string& title);
     Document document(const std::vector<paper::Page>& sheets, const std::optional<paper::Paper>& paper,
                       const std::string& title);
 
-    std::string queue_;
+    std::optional<std::string> asked_;  // none: the default queue
+    std::string queue_;                 // as the spooler names it; empty while not found
     std::string reason_;
     std::chrono::milliseconds wait_;
     WaitWatch* watch_;

@@ -7,7 +7,7 @@
 extern "C" hr::PrinterPort* HEARTHRECKONER_PORT_ENTRY(const hr::PortModuleRequest& request) {
     try {
         // The program's own folder is made at the first form; one the user names must be there.
-        return new hr::PdfPrinterPort(request.target, request.chosenByDefault);
+        return new hr::PdfPrinterPort(request.target, request.chosenByDefault, request.lookOnly);
     } catch (...) {
         return nullptr;
     }

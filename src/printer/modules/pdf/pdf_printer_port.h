@@ -26,11 +26,14 @@ namespace hr {
 // must be one that can be made. Each file is written whole under a
 // temporary name and then named, so a run cut short leaves no file under a
 // form's name; what such a run left is removed when the port next opens. A
-// full disk is paper out and any other failure to write a device fault; the
-// half-written file is then removed and the form dropped.
+// full disk, and a folder that is missing, not a folder or not writable when
+// a form is written, is paper out; any other failure to write a device fault.
+// The half-written file is then removed and the form dropped.
 class PdfPrinterPort : public paper::SheetPort {
 public:
-    PdfPrinterPort(std::string directory, bool makeDirectory);
+    // Only looked at (lookOnly), the port makes and removes nothing: not the
+    // folder to try whether it can be made, nor what runs cut short left.
+    PdfPrinterPort(std::string directory, bool makeDirectory, bool lookOnly = false);
     ~PdfPrinterPort() override;
 
     bool available() const override { return available_; }
