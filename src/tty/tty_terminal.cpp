@@ -69,7 +69,7 @@ private:
     // The entry is needed only while the screen's strings and the keys are read from it.
     Session(SignalWatch& signals, const TerminfoEntry& entry);
     tty::Size askToGrow(tty::Size size);
-    void handleSignals();
+    void handleSignals(bool stopNow = true);
     void keepSignals();
     void takeTypedKeys();
     void readAheadWhileBlocked();
@@ -99,6 +99,7 @@ private:
     std::string out_;                   // bytes not yet sent
     bool flushing_ = false;             // out_ is being sent: what is added goes with it
     bool clearBelow_ = false;           // the rows from the cursor down, when given back
+    bool keyHandedOut_ = false;         // a key may be out and not yet used: a stop waits for the next key
 };
 
 TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
@@ -232,9 +233,13 @@ tty::Size TtyTerminal::Session::askToGrow(tty::Size size) {
     }
 }
 
-void TtyTerminal::Session::handleSignals() {
+void TtyTerminal::Session::handleSignals(bool stopNow) {
     keepSignals();
-    const SignalWatch::Arrived arrived = std::exchange(early_, {});
+    SignalWatch::Arrived arrived = std::exchange(early_, {});
+    if (arrived.stopAsked && !stopNow) {
+        early_.stopAsked = true;
+        arrived.stopAsked = false;
+    }
     if (arrived.stopAsked) suspend();
     if (arrived.resized || arrived.stopAsked) resize();
 }
@@ -304,8 +309,10 @@ bool TtyTerminal::Session::readTyped(std::size_t most) {
 bool TtyTerminal::Session::screened(const KeyEvent& key) {
     if (key == KeyEvent::character(suspendCharacter)) {
         if (typed_.holdsBreak()) return false;
-        if (flushing_) {
-            // Read while the screen's bytes wait: the stop follows them, as the stop signal does.
+        if (flushing_ || keyHandedOut_ || typed_.holdsKeys()) {
+            // Read while the screen's bytes wait, or behind keys the program has not used yet:
+            // the stop waits for its next key, as the stop signal does, so that a key that ends
+            // the program (the end's Y) ends it first.
             early_.stopAsked = true;
             return false;
         }
@@ -331,9 +338,12 @@ std::optional<KeyEvent> TtyTerminal::Session::nextKey(bool wait) {
     }
 }
 
+// Asked before each key is used, the last one handed out perhaps among them.
 bool TtyTerminal::Session::takeHeldBreak() {
-    handleSignals();
+    handleSignals(false);
+    keyHandedOut_ = true;
     takeTypedKeys();
+    keyHandedOut_ = false;
     return typed_.takeBreak();
 }
 
