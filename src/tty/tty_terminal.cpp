@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "common/exit_status.h"
 #include "common/program_end.h"
@@ -42,7 +43,11 @@ constexpr int lastBytesMs = 250;
 constexpr int blockedBreakMs = 250;
 
 // The most read from the keyboard at once.
-constexpr std::size_t readChunk = 4096;
+constexpr std::size_t readChunk = 65536;
+
+// While keys typed ahead wait, the screen is shown once they are used, or at the
+// latest once a frame: a paste is not drawn key by key.
+constexpr std::chrono::milliseconds frame{16};
 
 using Clock = std::chrono::steady_clock;
 using tty::millisecondsLeft;
@@ -79,6 +84,8 @@ private:
     void suspend();
     void resize();
     void paint();
+    void showUnshown();
+    bool keysWaiting() const;
     void flush();
     bool sendLastBytes();
     void waitForInput(int timeoutMs);
@@ -96,6 +103,9 @@ private:
     SignalWatch::Arrived early_;  // taken while the terminal was asked to grow or took no bytes
 
     std::optional<ScreenImage> image_;  // kept to redraw after a resize
+    bool unshown_ = false;              // image_ waits for the keys typed ahead
+    std::vector<char> readBuffer_ = std::vector<char>(readChunk);
+    Clock::time_point paintedAt_{};
     std::string out_;                   // bytes not yet sent
     bool flushing_ = false;             // out_ is being sent: what is added goes with it
     bool clearBelow_ = false;           // the rows from the cursor down, when given back
@@ -124,6 +134,7 @@ TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
 
 // The last screen stays; the shell goes on where the program's cursor was.
 TtyTerminal::Session::~Session() {
+    if (unshown_ && image_) writer_.draw(*image_, out_);
     std::optional<ScreenWriter::Place> cursor;
     if (image_) cursor = ScreenWriter::Place{image_->cursorRow - 1, image_->cursorColumn - 1};
     writer_.finish(cursor, out_);
@@ -140,12 +151,26 @@ TtyTerminal::Session::~Session() {
 
 void TtyTerminal::Session::show(const ScreenImage& image) {
     image_ = image;
+    if (keysWaiting() && Clock::now() - paintedAt_ < frame) {
+        unshown_ = true;
+        return;
+    }
     paint();
 }
 
+// Keys held, or bytes the keyboard has sent and the program not yet read.
+bool TtyTerminal::Session::keysWaiting() const { return typed_.holdsKeys() || tty::inputWithin(0); }
+
 void TtyTerminal::Session::paint() {
+    unshown_ = false;
+    paintedAt_ = Clock::now();
     if (image_) writer_.draw(*image_, out_);
     flush();
+}
+
+// Before every wait, and before a tone, which goes after the screen it sounds for.
+void TtyTerminal::Session::showUnshown() {
+    if (unshown_) paint();
 }
 
 // A terminal that takes no bytes holds up nothing but the screen: an ending
@@ -203,6 +228,7 @@ bool TtyTerminal::Session::sendLastBytes() {
 }
 
 void TtyTerminal::Session::beep() {
+    if (!flushing_) showUnshown();
     out_ += writer_.capabilities().errorTone;
     flush();  // at once, unless it is a key's read while out_ is being sent
 }
@@ -289,7 +315,7 @@ void TtyTerminal::Session::takeTypedKeys() {
 
 // Reads what is waiting, at most most bytes; false when nothing came.
 bool TtyTerminal::Session::readTyped(std::size_t most) {
-    std::array<char, readChunk> buffer{};
+    std::vector<char>& buffer = readBuffer_;
     bool got = false;
     while (most > 0) {
         const std::size_t asked = std::min(most, buffer.size());
@@ -333,6 +359,7 @@ std::optional<KeyEvent> TtyTerminal::Session::nextKey(bool wait) {
         handleSignals();
         takeTypedKeys();
         if (const auto key = typed_.pop()) return key;
+        showUnshown();
         if (!wait) return std::nullopt;
         waitForInput(-1);
     }
@@ -351,6 +378,7 @@ void TtyTerminal::Session::check() {
     handleSignals();
     takeTypedKeys();
     if (typed_.holdsBreak()) throw BreakDuringWait{};
+    showUnshown();
     waitForInput(0);  // only to notice a terminal that has gone
 }
 
@@ -369,6 +397,7 @@ void TtyTerminal::Session::waitForInput(int timeoutMs) {
 
 // The keyboard is still read, so that a break typed now comes before the keys typed ahead of it.
 void TtyTerminal::Session::pause(std::chrono::milliseconds length) {
+    showUnshown();
     const auto deadline = Clock::now() + length;
     for (;;) {
         handleSignals();
