@@ -49,6 +49,11 @@ constexpr std::size_t readChunk = 65536;
 // latest once a frame: a paste is not drawn key by key.
 constexpr std::chrono::milliseconds frame{16};
 
+// While keys typed ahead are held, how often the signals and the keyboard are
+// looked at again: not at every key of a paste, yet soon enough that a break or
+// a signal behind it comes ahead of nearly all of it.
+constexpr std::chrono::microseconds lookingAgain{500};
+
 using Clock = std::chrono::steady_clock;
 using tty::millisecondsLeft;
 
@@ -77,6 +82,7 @@ private:
     void handleSignals(bool stopNow = true);
     void keepSignals();
     void takeTypedKeys();
+    bool lookedLately();
     void readAheadWhileBlocked();
     bool readTyped(std::size_t most);
     std::span<const int> watchedNow() const;
@@ -106,6 +112,7 @@ private:
     bool unshown_ = false;              // image_ waits for the keys typed ahead
     std::vector<char> readBuffer_ = std::vector<char>(readChunk);
     Clock::time_point paintedAt_{};
+    Clock::time_point lookedAt_{};      // at the signals and the keyboard, last
     std::string out_;                   // bytes not yet sent
     bool flushing_ = false;             // out_ is being sent: what is added goes with it
     bool clearBelow_ = false;           // the rows from the cursor down, when given back
@@ -354,10 +361,20 @@ bool TtyTerminal::Session::screened(const KeyEvent& key) {
     return true;
 }
 
+// True, and nothing read, when keys are held and the terminal was looked at a moment ago.
+bool TtyTerminal::Session::lookedLately() {
+    const auto now = Clock::now();
+    if (typed_.holdsKeys() && now - lookedAt_ < lookingAgain) return true;
+    lookedAt_ = now;
+    return false;
+}
+
 std::optional<KeyEvent> TtyTerminal::Session::nextKey(bool wait) {
-    for (;;) {
-        handleSignals();
-        takeTypedKeys();
+    for (bool first = true;; first = false) {
+        if (!first || !lookedLately()) {
+            handleSignals();
+            takeTypedKeys();
+        }
         if (const auto key = typed_.pop()) return key;
         showUnshown();
         if (!wait) return std::nullopt;
@@ -367,6 +384,7 @@ std::optional<KeyEvent> TtyTerminal::Session::nextKey(bool wait) {
 
 // Asked before each key is used, the last one handed out perhaps among them.
 bool TtyTerminal::Session::takeHeldBreak() {
+    if (lookedLately()) return typed_.takeBreak();
     handleSignals(false);
     keyHandedOut_ = true;
     takeTypedKeys();
