@@ -90,8 +90,8 @@ private:
     void suspend();
     void resize();
     void paint();
-    void showUnshown();
-    bool keysWaiting() const;
+    void sendHeld();
+    bool holdingBack() const;
     void flush();
     bool sendLastBytes();
     void waitForInput(int timeoutMs);
@@ -110,6 +110,7 @@ private:
 
     std::optional<ScreenImage> image_;  // kept to redraw after a resize
     bool unshown_ = false;              // image_ waits for the keys typed ahead
+    bool toneHeld_ = false;             // in out_, with them
     std::vector<char> readBuffer_ = std::vector<char>(readChunk);
     Clock::time_point paintedAt_{};
     Clock::time_point lookedAt_{};      // at the signals and the keyboard, last
@@ -158,15 +159,14 @@ TtyTerminal::Session::~Session() {
 
 void TtyTerminal::Session::show(const ScreenImage& image) {
     image_ = image;
-    if (keysWaiting() && Clock::now() - paintedAt_ < frame) {
-        unshown_ = true;
-        return;
-    }
-    paint();
+    unshown_ = true;
+    if (!holdingBack()) sendHeld();
 }
 
-// Keys held, or bytes the keyboard has sent and the program not yet read.
-bool TtyTerminal::Session::keysWaiting() const { return typed_.holdsKeys() || tty::inputWithin(0); }
+// While keys typed ahead wait (held, or sent by the keyboard and not yet read), within a frame.
+bool TtyTerminal::Session::holdingBack() const {
+    return Clock::now() - paintedAt_ < frame && (typed_.holdsKeys() || tty::inputWithin(0));
+}
 
 void TtyTerminal::Session::paint() {
     unshown_ = false;
@@ -175,9 +175,14 @@ void TtyTerminal::Session::paint() {
     flush();
 }
 
-// Before every wait, and before a tone, which goes after the screen it sounds for.
-void TtyTerminal::Session::showUnshown() {
-    if (unshown_) paint();
+// The screen and the tones held back; before every wait.
+void TtyTerminal::Session::sendHeld() {
+    if (unshown_) {
+        paint();
+    } else if (toneHeld_) {
+        paintedAt_ = Clock::now();
+        flush();
+    }
 }
 
 // A terminal that takes no bytes holds up nothing but the screen: an ending
@@ -211,6 +216,7 @@ void TtyTerminal::Session::flush() {
         if (!breakDeadline && typed_.holdsBreak()) breakDeadline = Clock::now() + std::chrono::milliseconds(blockedBreakMs);
     }
     out_.clear();
+    toneHeld_ = false;
 }
 
 // What was typed while the terminal takes no bytes, taken in as it comes; the
@@ -234,10 +240,16 @@ bool TtyTerminal::Session::sendLastBytes() {
     return all;
 }
 
+// After the screen it sounds for; while keys typed ahead wait, it goes with the next screen.
 void TtyTerminal::Session::beep() {
-    if (!flushing_) showUnshown();
+    if (!flushing_ && unshown_ && image_) {
+        writer_.draw(*image_, out_);
+        unshown_ = false;
+    }
     out_ += writer_.capabilities().errorTone;
-    flush();  // at once, unless it is a key's read while out_ is being sent
+    if (flushing_) return;  // a key's read while out_ is being sent: it goes with the rest
+    toneHeld_ = true;
+    if (!holdingBack()) sendHeld();
 }
 
 // The terminal is asked to take at least the screen's size, once, before the
@@ -376,7 +388,7 @@ std::optional<KeyEvent> TtyTerminal::Session::nextKey(bool wait) {
             takeTypedKeys();
         }
         if (const auto key = typed_.pop()) return key;
-        showUnshown();
+        sendHeld();
         if (!wait) return std::nullopt;
         waitForInput(-1);
     }
@@ -396,7 +408,7 @@ void TtyTerminal::Session::check() {
     handleSignals();
     takeTypedKeys();
     if (typed_.holdsBreak()) throw BreakDuringWait{};
-    showUnshown();
+    sendHeld();
     waitForInput(0);  // only to notice a terminal that has gone
 }
 
@@ -415,7 +427,7 @@ void TtyTerminal::Session::waitForInput(int timeoutMs) {
 
 // The keyboard is still read, so that a break typed now comes before the keys typed ahead of it.
 void TtyTerminal::Session::pause(std::chrono::milliseconds length) {
-    showUnshown();
+    sendHeld();
     const auto deadline = Clock::now() + length;
     for (;;) {
         handleSignals();
