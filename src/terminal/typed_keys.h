@@ -36,6 +36,7 @@ public:
     std::size_t room() const;
 
     std::optional<KeyEvent> pop() { return held_.pop(); }
+    bool holdsKeys() const { return held_.size() > 0; }
     bool holdsBreak() const { return held_.holdsBreak(); }
     bool takeBreak() { return held_.takeBreak(); }
 

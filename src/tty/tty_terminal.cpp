@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "common/exit_status.h"
 #include "common/program_end.h"
@@ -34,7 +35,16 @@ constexpr int escapeDelayMs = 25;
 constexpr std::chrono::milliseconds growingTime{300};
 
 // The most read from the keyboard at once.
-constexpr std::size_t readChunk = 4096;
+constexpr std::size_t readChunk = 65536;
+
+// While keys typed ahead wait, the screen is shown once they are used, or at the
+// latest once a frame: a paste is not drawn key by key.
+constexpr std::chrono::milliseconds frame{16};
+
+// While keys typed ahead are held, how often the signals and the keyboard are
+// looked at again: not at every key of a paste, yet soon enough that a break or
+// a signal behind it comes ahead of nearly all of it.
+constexpr std::chrono::microseconds lookingAgain{500};
 
 using Clock = std::chrono::steady_clock;
 using tty::millisecondsLeft;
@@ -61,9 +71,10 @@ private:
     // The entry is needed only while the screen's strings and the keys are read from it.
     Session(SignalWatch& signals, const TerminfoEntry& entry);
     tty::Size askToGrow(tty::Size size);
-    void handleSignals();
+    void handleSignals(bool stopNow = true);
     void keepSignals();
     void takeTypedKeys();
+    bool lookedLately();
     void readAheadWhileBlocked();
     bool readTyped(std::size_t most);
     std::span<const int> watchedNow() const;
@@ -71,6 +82,8 @@ private:
     void suspend();
     void resize();
     void paint();
+    void sendHeld();
+    bool holdingBack() const;
     void flush();
     bool sendLastBytes();
     void waitForInput(int timeoutMs);
@@ -88,9 +101,15 @@ private:
     SignalWatch::Arrived early_;  // taken while the terminal was asked to grow or took no bytes
 
     std::optional<ScreenImage> image_;  // kept to redraw after a resize
+    bool unshown_ = false;              // image_ waits for the keys typed ahead
+    bool toneHeld_ = false;             // in out_, with them
+    std::vector<char> readBuffer_ = std::vector<char>(readChunk);
+    Clock::time_point paintedAt_{};
+    Clock::time_point lookedAt_{};      // at the signals and the keyboard, last
     std::string out_;                   // bytes not yet sent
     bool flushing_ = false;             // out_ is being sent: what is added goes with it
     bool clearBelow_ = false;           // the rows from the cursor down, when given back
+    bool keyHandedOut_ = false;         // a key may be out and not yet used: a stop waits for the next key
 };
 
 TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
@@ -116,6 +135,7 @@ TtyTerminal::Session::Session(SignalWatch& signals, const TerminfoEntry& entry)
 
 // The last screen stays; the shell goes on where the program's cursor was.
 TtyTerminal::Session::~Session() {
+    if (unshown_ && image_) writer_.draw(*image_, out_);
     std::optional<ScreenWriter::Place> cursor;
     if (image_) cursor = ScreenWriter::Place{image_->cursorRow - 1, image_->cursorColumn - 1};
     writer_.finish(cursor, out_);
@@ -132,12 +152,30 @@ TtyTerminal::Session::~Session() {
 
 void TtyTerminal::Session::show(const ScreenImage& image) {
     image_ = image;
-    paint();
+    unshown_ = true;
+    if (!holdingBack()) sendHeld();
+}
+
+// While keys typed ahead wait (held, or sent by the keyboard and not yet read), within a frame.
+bool TtyTerminal::Session::holdingBack() const {
+    return Clock::now() - paintedAt_ < frame && (typed_.holdsKeys() || tty::inputWithin(0));
 }
 
 void TtyTerminal::Session::paint() {
+    unshown_ = false;
+    paintedAt_ = Clock::now();
     if (image_) writer_.draw(*image_, out_);
     flush();
+}
+
+// The screen and the tones held back; before every wait.
+void TtyTerminal::Session::sendHeld() {
+    if (unshown_) {
+        paint();
+    } else if (toneHeld_) {
+        paintedAt_ = Clock::now();
+        flush();
+    }
 }
 
 // A terminal that takes no bytes holds up nothing but the screen: an ending
@@ -171,6 +209,7 @@ void TtyTerminal::Session::flush() {
         if (!breakDeadline && typed_.holdsBreak()) breakDeadline = Clock::now() + tty::stalledOutputWait;
     }
     out_.clear();
+    toneHeld_ = false;
 }
 
 // What was typed while the terminal takes no bytes, taken in as it comes; the
@@ -195,9 +234,16 @@ bool TtyTerminal::Session::sendLastBytes() {
     return all;
 }
 
+// After the screen it sounds for; while keys typed ahead wait, it goes with the next screen.
 void TtyTerminal::Session::beep() {
+    if (!flushing_ && unshown_ && image_) {
+        writer_.draw(*image_, out_);
+        unshown_ = false;
+    }
     out_ += writer_.capabilities().errorTone;
-    flush();  // at once, unless it is a key's read while out_ is being sent
+    if (flushing_) return;  // a key's read while out_ is being sent: it goes with the rest
+    toneHeld_ = true;
+    if (!holdingBack()) sendHeld();
 }
 
 // The terminal is asked to take at least the screen's size, once, before the
@@ -226,9 +272,13 @@ tty::Size TtyTerminal::Session::askToGrow(tty::Size size) {
     }
 }
 
-void TtyTerminal::Session::handleSignals() {
+void TtyTerminal::Session::handleSignals(bool stopNow) {
     keepSignals();
-    const SignalWatch::Arrived arrived = std::exchange(early_, {});
+    SignalWatch::Arrived arrived = std::exchange(early_, {});
+    if (arrived.stopAsked && !stopNow) {
+        early_.stopAsked = true;
+        arrived.stopAsked = false;
+    }
     if (arrived.stopAsked) suspend();
     if (arrived.resized || arrived.stopAsked) resize();
 }
@@ -278,7 +328,7 @@ void TtyTerminal::Session::takeTypedKeys() {
 
 // Reads what is waiting, at most most bytes; false when nothing came.
 bool TtyTerminal::Session::readTyped(std::size_t most) {
-    std::array<char, readChunk> buffer{};
+    std::vector<char>& buffer = readBuffer_;
     bool got = false;
     while (most > 0) {
         const std::size_t asked = std::min(most, buffer.size());
@@ -298,8 +348,10 @@ bool TtyTerminal::Session::readTyped(std::size_t most) {
 bool TtyTerminal::Session::screened(const KeyEvent& key) {
     if (key == KeyEvent::character(suspendCharacter)) {
         if (typed_.holdsBreak()) return false;
-        if (flushing_) {
-            // Read while the screen's bytes wait: the stop follows them, as the stop signal does.
+        if (flushing_ || keyHandedOut_ || typed_.holdsKeys()) {
+            // Read while the screen's bytes wait, or behind keys the program has not used yet:
+            // the stop waits for its next key, as the stop signal does, so that a key that ends
+            // the program (the end's Y) ends it first.
             early_.stopAsked = true;
             return false;
         }
@@ -315,19 +367,34 @@ bool TtyTerminal::Session::screened(const KeyEvent& key) {
     return true;
 }
 
+// True, and nothing read, when keys are held and the terminal was looked at a moment ago.
+bool TtyTerminal::Session::lookedLately() {
+    const auto now = Clock::now();
+    if (typed_.holdsKeys() && now - lookedAt_ < lookingAgain) return true;
+    lookedAt_ = now;
+    return false;
+}
+
 std::optional<KeyEvent> TtyTerminal::Session::nextKey(bool wait) {
-    for (;;) {
-        handleSignals();
-        takeTypedKeys();
+    for (bool first = true;; first = false) {
+        if (!first || !lookedLately()) {
+            handleSignals();
+            takeTypedKeys();
+        }
         if (const auto key = typed_.pop()) return key;
+        sendHeld();
         if (!wait) return std::nullopt;
         waitForInput(-1);
     }
 }
 
+// Asked before each key is used, the last one handed out perhaps among them.
 bool TtyTerminal::Session::takeHeldBreak() {
-    handleSignals();
+    if (lookedLately()) return typed_.takeBreak();
+    handleSignals(false);
+    keyHandedOut_ = true;
     takeTypedKeys();
+    keyHandedOut_ = false;
     return typed_.takeBreak();
 }
 
@@ -335,6 +402,7 @@ void TtyTerminal::Session::check() {
     handleSignals();
     takeTypedKeys();
     if (typed_.holdsBreak()) throw BreakDuringWait{};
+    sendHeld();
     waitForInput(0);  // only to notice a terminal that has gone
 }
 
@@ -353,6 +421,7 @@ void TtyTerminal::Session::waitForInput(int timeoutMs) {
 
 // The keyboard is still read, so that a break typed now comes before the keys typed ahead of it.
 void TtyTerminal::Session::pause(std::chrono::milliseconds length) {
+    sendHeld();
     const auto deadline = Clock::now() + length;
     for (;;) {
         handleSignals();

@@ -2,8 +2,9 @@
 # Keys typed at and after the end change nothing: a stream of Ctrl+\, Ctrl+C or Ctrl+Z,
 # written as fast as the pty takes it from the moment the end is asked for (Ctrl+C at the
 # menu, or Y at the end's question) until the program is gone, in 40 runs. Every run
-# ends with the status of its first end, never by a signal, and gives the pty back in
-# the modes it found. The pty is the program's controlling terminal, so that those keys
+# ends with the status of its first end, never by a signal and never stopped, and gives the
+# pty back in the modes it found. The first Ctrl+Z goes in the same write as the Y, so that
+# both come in one read. The pty is the program's controlling terminal, so that those keys
 # raise the terminal's signals once its modes are the shell's again.
 set -u
 BINARY=${1:?}
@@ -39,15 +40,14 @@ for run in range(40):
         end, status = b"Y", 0
     else:
         end, status = b"\x03", 130
-    program.write(end)
+    # A Ctrl+C or Ctrl+\\ with the Y would be a break read ahead of it: only a Ctrl+Z goes with it.
+    program.write(end + stream if end == b"Y" and stream == b"\x1a" else end)
     deadline = time.monotonic() + 10
     while process.poll() is None and time.monotonic() < deadline:
-        # A Ctrl+Z read with the Y may stop the program, as it would anywhere, and the shell's fg
-        # goes on to the same end; one read behind a break never does, the break ends it first.
+        # The end is decided by the key ahead of them: a Ctrl+Z behind it never stops the program.
         if stopped(process.pid):
-            if end == b"\x03":
-                fail(f"run {run}: a Ctrl+Z behind the break stopped the program")
             os.kill(process.pid, signal.SIGCONT)
+            fail(f"run {run}: a Ctrl+Z behind {end!r} stopped the program")
         try:
             program.write(stream)
         except OSError:

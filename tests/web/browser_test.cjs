@@ -1244,3 +1244,59 @@ test("a tab someone has typed in keeps its build when a new one comes; the new o
     fs.rmSync(b.dir, { recursive: true, force: true });
   }
 });
+
+// The key comes the moment the tab has told B's worker that nothing was typed: after the page's own
+// answer, before the worker has read it. Alone on A, the tab is taken over and reloads into B, the
+// key held back; beside a tab typed in, B waits and the key reaches the program on A.
+test("a key typed just as an untouched tab answers a new build is held back until the build decides", async () => {
+  for (const beside of [false, true]) {
+    const b = otherBuild("build B");
+    let root = site;
+    const { server: swapping, address: swapped } = await serveSite(() => root);
+    const context = await browser.newContext();
+    const open = async () => {
+      const page = await context.newPage();
+      await page.goto(swapped);
+      await settled(page, 1);
+      await until(page, async () => navigator.serviceWorker.controller !== null, null, "A's worker controls the tab");
+      return page;
+    };
+    try {
+      if (beside) {
+        const typedIn = await open();
+        await typedIn.keyboard.press("Enter");
+        await settled(typedIn, 2);
+      }
+      const tab = await open();
+      await tab.evaluate(() => {
+        window.sameDocument = true;
+        navigator.serviceWorker.addEventListener("message", (event) => {
+          if (event.data !== "may this build take over?" || window.typedAtAnswer) return;
+          window.typedAtAnswer = true;
+          window.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", code: "Enter", bubbles: true }));
+        });
+      });
+      root = b.dir;
+      await tab.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      if (beside) {
+        await settled(tab, 2);
+        assert.strictEqual(await tab.evaluate(() => window.sameDocument && window.typedAtAnswer), true,
+          "the key reached the program on A, in the same document");
+        assert.doesNotMatch(await pageCss(tab), /build B/, "the tab typed in at its answer keeps A's files");
+        continue;
+      }
+      await until(tab, async () => !window.sameDocument ||
+        (window.hearthreckoner.state.typedInTab && (await (await fetch("page.css")).text()).includes("build B")),
+      null, "B took over the tab");
+      assert.strictEqual(await tab.evaluate(() => window.sameDocument), undefined,
+        "the tab typed in at its answer was taken over without a reload: B's files under A's page");
+      await settled(tab, 1);
+      assert.match(await pageCss(tab), /build B/, "the tab reloaded into B");
+    } finally {
+      await context.close();
+      swapping.closeAllConnections();
+      swapping.close();
+      fs.rmSync(b.dir, { recursive: true, force: true });
+    }
+  }
+});

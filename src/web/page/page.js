@@ -28,6 +28,7 @@ const state = {
   running: true,       // a run is under way
   typedInRun: false,   // something was typed in it: leaving asks first
   typedInTab: false,   // in any run of this tab: a new build does not take it over
+  keysHeldBack: null,  // while a new build decides whether to take this tab over: what was typed
   waits: 0,            // times the program waited for a key with none typed
   endedStatus: null,
   tones: 0,
@@ -64,6 +65,10 @@ let wakePainted = null;
 let watching = null;  // what the browser tests are told of each thing typed
 function take(input) {
   if (!state.running) return;
+  if (state.keysHeldBack) {
+    state.keysHeldBack.push(input);
+    return;
+  }
   if (watching) watching(input);
   if (!keys) {
     early.push(input);
@@ -130,7 +135,7 @@ let keptOffline = false;
 function programWaits() {
   if (keptOffline) return;
   keptOffline = true;
-  keepOffline(state);
+  keepOffline(state, take);
 }
 
 // Forms printed since the program last waited, each shown in the print view before it waits

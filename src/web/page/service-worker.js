@@ -45,19 +45,31 @@ self.addEventListener("install", (event) => {
 
 // Whether this build may take over every tab of the site: each is asked which release it runs
 // and whether it has been typed in; one on another release with something typed stays where it
-// is, as does one that does not answer soon (it may be busy with the user).
-async function mayTakeOverAll() {
+// is, as does one that does not answer soon (it may be busy with the user). A tab that answers
+// "nothing typed" holds back what is typed next until it is told that it stays on its build, or
+// is taken over and reloads: so no key comes between its answer and take().
+async function takeOverIfAllMay(take) {
   const tabs = await self.clients.matchAll({ type: "window", includeUncontrolled: true });
-  const answers = await Promise.all(tabs.map((tab) => new Promise((resolve) => {
+  const asked = await Promise.all(tabs.map((tab) => new Promise((resolve) => {
     const channel = new MessageChannel();
-    const timer = setTimeout(() => resolve(null), 1000);
+    const timer = setTimeout(() => resolve({ port: channel.port1, answer: null }), 1000);
     channel.port1.onmessage = (event) => {
       clearTimeout(timer);
-      resolve(event.data);
+      resolve({ port: channel.port1, answer: event.data });
     };
     tab.postMessage("may this build take over?", [channel.port2]);
   })));
-  return answers.every((answer) => answer !== null && (answer.release === release || !answer.typed));
+  const may = asked.every(({ answer }) => answer !== null && (answer.release === release || !answer.typed));
+  let taken = false;
+  try {
+    if (may) await take();
+    taken = may;
+  } finally {
+    // A tab on another build, once taken over, reloads into this one and must not get its keys first.
+    for (const { port, answer } of asked) {
+      if (!taken || answer?.release === release) port.postMessage("stays");
+    }
+  }
 }
 
 self.addEventListener("activate", (event) => {
@@ -66,7 +78,7 @@ self.addEventListener("activate", (event) => {
     await Promise.all(names.filter((name) => name.startsWith("hearthreckoner-") && name !== cacheName)
       .map((name) => caches.delete(name)));
     // A first visit's tabs, so that they too work on with no network.
-    if (await mayTakeOverAll()) await self.clients.claim();
+    await takeOverIfAllMay(() => self.clients.claim());
   })());
 });
 
@@ -74,7 +86,7 @@ self.addEventListener("message", (event) => {
   if (event.data === "release?") event.ports[0]?.postMessage(release);
   // A tab with nothing typed in it asks a waiting build to take over.
   if (event.data === "take over") {
-    event.waitUntil(mayTakeOverAll().then((may) => (may ? self.skipWaiting() : undefined)));
+    event.waitUntil(takeOverIfAllMay(() => self.skipWaiting()));
   }
 });
 
