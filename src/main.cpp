@@ -141,8 +141,7 @@ int runOnTerminal(const hr::PortChoice& choice) {
     }
     const auto deadline = lastLinesDeadline();
     std::string lines;
-    for (const hr::PrintedForm& form : printed) lines += hr::printableText(hr::paper::printedFormLine(form)) + "
-";
+    for (const hr::PrintedForm& form : printed) lines += hr::printableText(hr::paper::printedFormLine(form)) + "\n";
     hr::tty::writeByDeadline(STDOUT_FILENO, lines, deadline);
     std::string notices;
     if (const std::string closing = port.closingNotice(); !closing.empty())
