@@ -1271,7 +1271,7 @@ test("a key typed just as an untouched tab answers a new build is held back unti
       await tab.evaluate(() => {
         window.sameDocument = true;
         navigator.serviceWorker.addEventListener("message", (event) => {
-          if (event.data !== "may this build take over?" || window.typedAtAnswer) return;
+          if (event.data?.question !== "may this build take over?" || window.typedAtAnswer) return;
           window.typedAtAnswer = true;
           window.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", code: "Enter", bubbles: true }));
         });

@@ -40,10 +40,11 @@ export function keepOffline(state, deliver) {
   document.addEventListener("visibilitychange", () => { if (!document.hidden) offerTakeOver(); });
 
   // The worker's question before it takes over any tab, and on the same channel its decision.
+  // Only a worker of another build can put files under this page that are not its own.
   navigator.serviceWorker.addEventListener("message", (event) => {
     const port = event.ports[0];
-    if (event.data !== "may this build take over?" || !port) return;
-    if (!state.typedInTab) {
+    if (event.data?.question !== "may this build take over?" || !port) return;
+    if (!state.typedInTab && event.data.release !== release) {
       holdKeys();
       port.onmessage = (decision) => { if (decision.data === "stays") giveKeysBack(); };
     }

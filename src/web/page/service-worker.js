@@ -57,7 +57,7 @@ async function takeOverIfAllMay(take) {
       clearTimeout(timer);
       resolve({ port: channel.port1, answer: event.data });
     };
-    tab.postMessage("may this build take over?", [channel.port2]);
+    tab.postMessage({ question: "may this build take over?", release }, [channel.port2]);
   })));
   const may = asked.every(({ answer }) => answer !== null && (answer.release === release || !answer.typed));
   let taken = false;
