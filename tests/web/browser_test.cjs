@@ -10,7 +10,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { chromium } = require(path.join(__dirname, "../../node_modules/playwright-core"));
-const { startWithColour, scripts, inputCaseKeys, playInputCases, tokens, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
+const { startWithColour, scripts, inputCaseKeys, playInputCases, playByTouch, tokens, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
   assertSameScreen, serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets } = require("./common.cjs");
 
 const site = process.env.HR_SITE;
@@ -415,6 +415,16 @@ test("text typed as text reaches the program once, in each kind of entry, and pa
   await page.context().close();
 });
 
+test("on a phone and a tablet, a start-up, the main menu and a commission by touch and an on-screen keyboard alone", async () => {
+  for (const viewport of [{ width: 390, height: 844 }, { width: 820, height: 1180 }]) {
+    const page = await openPage(viewport, { hasTouch: true, isMobile: true });
+    await playByTouch({ click: (selector) => page.tap(selector), evaluate: (fn, arg) => page.evaluate(fn, arg),
+      settled: (count) => settled(page, count), screen: () => pageScreen(page) });
+    assert.deepStrictEqual(page.problems, []);
+    await page.context().close();
+  }
+});
+
 test("input as each kind of keyboard sends it reaches the program once, as the edits it means", async () => {
   const page = await openPage();
   await playAndCompare(page, "to the entry", inputCaseKeys);
@@ -617,7 +627,10 @@ test("no black line between the screen and its border colour, at any size or zoo
 });
 
 test("the end panel covers no cell of the screen, and after the end only Start again answers", async () => {
-  for (const viewport of [{ width: 683, height: 384 }, { width: 1366, height: 768 }, { width: 844, height: 390 }]) {
+  // Desktop, tablets and phones each way: the keys under the screen, in two rows, beside it, windowed.
+  for (const viewport of [{ width: 683, height: 384 }, { width: 1366, height: 768 }, { width: 844, height: 390 },
+    { width: 390, height: 844 }, { width: 820, height: 1180 }, { width: 1180, height: 820 }, { width: 360, height: 640 },
+    { width: 640, height: 360 }]) {
     const page = await openPage(viewport, { hasTouch: viewport.width < 1000 });
     const size = async () => {
       const { width, height } = await page.locator("#screen").boundingBox();

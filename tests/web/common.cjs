@@ -195,6 +195,45 @@ async function playInputCases(steps) {
   }
 }
 
+// A start-up, the main menu and a whole commission by touch alone: the touch keys and text that
+// comes as an input event (an on-screen keyboard), no key press. The engine's steps:
+// click(selector), evaluate(fn, arg), settled(count), screen(), endedStatus().
+const touchScript = "{Enter}nn{F1}100000{Enter}6{Enter}{F2}";
+async function playByTouch(steps) {
+  const native = nativeRun(touchScript);
+  const tap = { Enter: "#wait-keys button[aria-label=Enter]", n: "#wait-keys button[aria-label=N]" };
+  const typed = (text) => steps.evaluate((value) => {
+    const field = document.getElementById("keyboard");
+    field.focus();
+    field.value = value;
+    field.dispatchEvent(new InputEvent("input", { inputType: "insertText", data: value, bubbles: true }));
+  }, text);
+  const actions = [
+    () => steps.click(tap.Enter), () => steps.click(tap.n), () => steps.click(tap.n),
+    () => steps.click("#keys button[data-key=F1]"), () => typed("100000"), () => steps.click("#keys button[data-key=Enter]"),
+    () => typed("6"), () => steps.click("#keys button[data-key=Enter]"), () => steps.click("#keys button[data-key=F2]"),
+  ];
+  // The native screens after each key of the script: a text counts as its characters.
+  const after = [1, 2, 3, 4, 10, 11, 12, 13, 14];
+  // What each wait offers: the touch keys' own (Enter alone, Y and N) or the function keys, and
+  // the device's keyboard (none where the touch keys answer).
+  const offers = () => steps.evaluate(() => ({
+    keys: document.getElementById("wait-keys").hidden ? "function keys"
+      : Array.from(document.querySelectorAll("#wait-keys button"), (b) => b.textContent).join(" "),
+    keyboard: document.getElementById("keyboard").inputMode,
+  }));
+  const menu = { keys: "function keys", keyboard: "decimal" };
+  const offered = [{ keys: "Enter", keyboard: "none" }, { keys: "Y N", keyboard: "none" },
+    { keys: "Y N", keyboard: "none" }, menu, menu, menu, menu, menu, menu, menu];
+  assert.deepStrictEqual(await offers(), offered[0], "by touch, at the title");
+  for (let i = 0; i < actions.length; ++i) {
+    await actions[i]();
+    await steps.settled(i + 2);
+    assertSameScreen(await steps.screen(), native.waits[after[i]] || native.last, `by touch, step ${i + 1}`);
+    assert.deepStrictEqual(await offers(), offered[i + 1], `by touch, after step ${i + 1}`);
+  }
+}
+
 // The site on a port of its own; address is its root.
 const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
   ".woff2": "font/woff2", ".svg": "image/svg+xml", ".ttf": "font/ttf", ".png": "image/png",
@@ -284,6 +323,6 @@ function assertSheets(file, sheets, where) {
   sheets.forEach((sheet, i) => assert.deepStrictEqual(pdfSheet(file, i + 1).lines, sheet, `${where}: sheet ${i + 1}`));
 }
 
-module.exports = { startWithColour, scripts, inputCases, inputCaseKeys, playInputCases, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
+module.exports = { startWithColour, scripts, inputCases, inputCaseKeys, playInputCases, playByTouch, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
   assertSameScreen,
   serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets };

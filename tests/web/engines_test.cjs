@@ -11,7 +11,7 @@ const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("node:fs");
 const path = require("node:path");
-const { startWithColour, scripts, inputCaseKeys, playInputCases, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits, assertSameScreen,
+const { startWithColour, scripts, inputCaseKeys, playInputCases, playByTouch, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits, assertSameScreen,
   serveSite, nativeForms, printedAt, keysToPrintView, pdfSheet, assertSheets } = require("./common.cjs");
 const { engineProgram, launch } = require("./engines.cjs");
 
@@ -129,6 +129,15 @@ test("text that comes as an input event with no key press reaches the program on
     assertSameScreen(await pageScreen(page), native.waits[tokens(script).length] || native.last, "the text and Enter");
     await page.close();
   });
+
+test("on a phone and a tablet, a start-up, the main menu and a commission by touch and an on-screen keyboard alone", async () => {
+  for (const viewport of [{ width: 390, height: 844 }, { width: 820, height: 1180 }]) {
+    const page = await openPage(viewport);
+    await playByTouch({ click: (selector) => page.click(selector), evaluate: (fn, arg) => page.evaluate(fn, arg),
+      settled: (count) => settled(page, count), screen: () => pageScreen(page) });
+    await page.close();
+  }
+});
 
 test("input as each kind of keyboard sends it reaches the program once, as the edits it means", async () => {
   const page = await openPage();
