@@ -657,6 +657,29 @@ test("the end panel covers no cell of the screen, and after the end only Start a
   }
 });
 
+test("pinch-zoomed on a tablet, the cursor's row stays in the part of the page that shows", async () => {
+  const page = await openPage({ width: 820, height: 1180 }, { hasTouch: true, isMobile: true });
+  await typeKeys(page, "\rnn");
+  await settled(page, 4);
+  await typeKeys(page, "4\r\r");
+  await waitForRow(page, 2, "NUMBER TO ADD: ?");
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setPageScaleFactor", { pageScaleFactor: 3 });
+  // Each figure moves the cursor a row down, out of the zoomed part unless the page follows it.
+  for (let figure = 1; figure <= 12; ++figure) {
+    const waits = await page.evaluate(() => window.hearthreckoner.state.waits);
+    await typeKeys(page, `${figure}\r`);
+    await settled(page, waits + 1);
+    const { top, bottom, middle } = await page.evaluate(() => {
+      const cursor = document.getElementById("cursor").getBoundingClientRect();
+      return { top: visualViewport.offsetTop, bottom: visualViewport.offsetTop + visualViewport.height,
+        middle: (cursor.top + cursor.bottom) / 2 };
+    });
+    assert.ok(middle >= top && middle <= bottom, `after figure ${figure}: the cursor at ${middle}, the view ${top} to ${bottom}`);
+  }
+  await page.context().close();
+});
+
 test("as the column adder scrolls, a screen reader hears only each new entry's lines", async () => {
   const page = await openPage();
   await typeKeys(page, "\rnn");
