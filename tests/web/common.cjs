@@ -231,6 +231,17 @@ async function playByTouch(steps) {
     await steps.settled(i + 2);
     assertSameScreen(await steps.screen(), native.waits[after[i]] || native.last, `by touch, step ${i + 1}`);
     assert.deepStrictEqual(await offers(), offered[i + 1], `by touch, after step ${i + 1}`);
+    // The first main menu: its lines whole in the window onto the screen, from the screen's left.
+    if (i === 2) {
+      const shown = await steps.evaluate(() => {
+        const room = document.getElementById("border");
+        const cell = parseFloat(getComputedStyle(document.getElementById("screen")).getPropertyValue("--cell-width"));
+        const rows = Array.from(document.querySelectorAll("#rows > .row"), (row) => row.textContent.trimEnd().length)
+          .slice(0, -1);  // the key line below the text
+        return { left: room.scrollLeft, columns: Math.floor(room.clientWidth / cell + 0.01), widest: Math.max(...rows) };
+      });
+      assert.ok(shown.left === 0 && shown.widest <= shown.columns, `by touch, the menu in the window: ${JSON.stringify(shown)}`);
+    }
   }
 }
 
