@@ -30,6 +30,8 @@ inline constexpr std::uint8_t ctrlRight = 116;
 inline constexpr std::uint8_t ctrlEnd = 117;
 inline constexpr std::uint8_t ctrlPageDown = 118;
 inline constexpr std::uint8_t ctrlHome = 119;
+inline constexpr std::uint8_t ctrlAt = 3;  // Ctrl+@ (Ctrl+Space)
+inline constexpr std::uint8_t shiftTab = 15;
 }  // namespace scan
 
 // Codes of the characters the keys type that are no letters: control

@@ -7,8 +7,6 @@
 namespace hr {
 namespace {
 
-constexpr std::uint8_t ctrlAtScan = 3;  // Ctrl+@ arrives as NUL
-constexpr std::uint8_t shiftTabScan = 15;
 constexpr std::uint8_t keypadCentreScan = 76;
 
 struct NamedKey {
@@ -21,15 +19,15 @@ constexpr KeyEvent character(std::uint8_t code) { return {KeyEvent::Kind::charac
 
 // The entry's keys by their terminfo names (shifted forms act as the plain key).
 constexpr std::array<NamedKey, 28> entryKeys = {{
-    {"kcuu1", extended(scan::up)},       {"kri", extended(scan::up)},       {"kcud1", extended(scan::down)},
-    {"kind", extended(scan::down)},      {"kcub1", extended(scan::left)},   {"kLFT", extended(scan::left)},
-    {"kcuf1", extended(scan::right)},    {"kRIT", extended(scan::right)},   {"khome", extended(scan::home)},
-    {"kHOM", extended(scan::home)},      {"ka1", extended(scan::home)},     {"kend", extended(scan::end)},
-    {"kEND", extended(scan::end)},       {"kc1", extended(scan::end)},      {"kpp", extended(scan::pageUp)},
-    {"kPRV", extended(scan::pageUp)},    {"ka3", extended(scan::pageUp)},   {"knp", extended(scan::pageDown)},
-    {"kNXT", extended(scan::pageDown)},  {"kc3", extended(scan::pageDown)}, {"kich1", extended(scan::insert)},
-    {"kIC", extended(scan::insert)},     {"kdch1", extended(scan::del)},    {"kDC", extended(scan::del)},
-    {"kb2", extended(keypadCentreScan)}, {"kcbt", extended(shiftTabScan)},  {"kent", character(code::enter)},
+    {"kcuu1", extended(scan::up)},       {"kri", extended(scan::up)},        {"kcud1", extended(scan::down)},
+    {"kind", extended(scan::down)},      {"kcub1", extended(scan::left)},    {"kLFT", extended(scan::left)},
+    {"kcuf1", extended(scan::right)},    {"kRIT", extended(scan::right)},    {"khome", extended(scan::home)},
+    {"kHOM", extended(scan::home)},      {"ka1", extended(scan::home)},      {"kend", extended(scan::end)},
+    {"kEND", extended(scan::end)},       {"kc1", extended(scan::end)},       {"kpp", extended(scan::pageUp)},
+    {"kPRV", extended(scan::pageUp)},    {"ka3", extended(scan::pageUp)},    {"knp", extended(scan::pageDown)},
+    {"kNXT", extended(scan::pageDown)},  {"kc3", extended(scan::pageDown)},  {"kich1", extended(scan::insert)},
+    {"kIC", extended(scan::insert)},     {"kdch1", extended(scan::del)},     {"kDC", extended(scan::del)},
+    {"kb2", extended(keypadCentreScan)}, {"kcbt", extended(scan::shiftTab)}, {"kent", character(code::enter)},
     {"kbs", character(code::backspace)},
 }};
 
@@ -90,7 +88,7 @@ constexpr std::array<Sequence, 38> commonSequences = {{
     {"\033[3~", extended(scan::del)},
     {"\033[5~", extended(scan::pageUp)},
     {"\033[6~", extended(scan::pageDown)},
-    {"\033[Z", extended(shiftTabScan)},
+    {"\033[Z", extended(scan::shiftTab)},
     {"\033OM", character(code::enter)},
     {"\033OP", extended(59)},
     {"\033OQ", extended(60)},
@@ -178,7 +176,7 @@ std::optional<KeyEvent> keyFromCharacter(char32_t ch) {
         case U'\x7f': return KeyEvent::character(code::backspace);
         case U'\x1c':  // Ctrl+Backslash stands in for Ctrl+Break
             return KeyEvent::breakKey();
-        case 0: return KeyEvent::extended(ctrlAtScan);
+        case 0: return KeyEvent::extended(scan::ctrlAt);  // Ctrl+@ arrives as NUL
         default: break;
     }
     if (ch < 127) return KeyEvent::character(static_cast<std::uint8_t>(ch));

@@ -33,9 +33,6 @@ constexpr std::array<EditingKey, 10> editingKeys = {{
     {"Delete", scan::del, 147, 163},
 }};
 
-constexpr std::uint8_t shiftTabScan = 15;
-constexpr std::uint8_t ctrlAtScan = 3;
-
 const char* kindName(KeyEvent::Kind kind) {
     switch (kind) {
         case KeyEvent::Kind::character: return "character";
@@ -68,7 +65,7 @@ std::vector<NamedKey> browserKeys() {
     keys.push_back({"Backspace", KeyEvent::character(code::backspace)});
     keys.push_back({"Control+Backspace", KeyEvent::character(code::backspace)});
     keys.push_back({"Tab", KeyEvent::character(code::tab)});
-    keys.push_back({"Shift+Tab", extended(shiftTabScan)});
+    keys.push_back({"Shift+Tab", extended(scan::shiftTab)});
     // Pause/Break, and Ctrl with it, which some browsers name Cancel.
     keys.push_back({"Pause", KeyEvent::breakKey()});
     keys.push_back({"Control+Pause", KeyEvent::breakKey()});
@@ -76,11 +73,12 @@ std::vector<NamedKey> browserKeys() {
     keys.push_back({"Cancel", KeyEvent::breakKey()});
     // Ctrl with a letter types its control character, as on the PC; Ctrl+\ stands in for Ctrl+Break.
     for (char letter = 'a'; letter <= 'z'; ++letter)
-        keys.push_back({std::string("Control+") + letter, KeyEvent::character(static_cast<std::uint8_t>(letter - 'a' + 1))});
+        keys.push_back(
+            {std::string("Control+") + letter, KeyEvent::character(static_cast<std::uint8_t>(letter - 'a' + 1))});
     keys.push_back({"Control+\\", KeyEvent::breakKey()});
     keys.push_back({"Control+[", KeyEvent::character(code::escape)});
     keys.push_back({"Control+]", KeyEvent::character(29)});
-    keys.push_back({"Control+ ", extended(ctrlAtScan)});
+    keys.push_back({"Control+ ", extended(scan::ctrlAt)});
     return keys;
 }
 

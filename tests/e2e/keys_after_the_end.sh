@@ -33,10 +33,7 @@ for run in range(40):
     program.answer_startup()
     if run % 2:
         # The confirmed end: utilities, then 4 and Y; the Y is the end asked for.
-        program.write(b"10\r")
-        program.wait_for(b"END PROGRAM")
-        program.write(b"4\r")
-        program.wait_for(b"Hit the Y")
+        program.ask_to_end()
         end, status = b"Y", 0
     else:
         end, status = b"\x03", 130

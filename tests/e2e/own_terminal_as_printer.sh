@@ -25,10 +25,7 @@ for name in ("/dev/tty", None, "/dev/stdout"):
     program.wait_for(b"continue")
     program.write(b"\r")
     program.wait_for(b"MAIN MENU")
-    program.write(b"10\r")
-    program.wait_for(b"END PROGRAM")
-    program.write(b"4\r")
-    program.wait_for(b"Hit the Y")
+    program.ask_to_end()
     program.write(b"Y")
     program.wait_for(f"printer device:{path}: the program's own terminal, not a printer".encode())
     if program.process.wait(timeout=10) != 0:

@@ -45,13 +45,7 @@ program.wait_for(b"MAIN MENU")
 
 # An amortization schedule of 12 periods, printed; back at the main menu.
 def print_schedule(fails):
-    program.write(b"6\r")
-    program.wait_for(b"INITIAL DEBT")
-    program.write(b"1200\r0\r1\r")
-    program.wait_for(b"F1 TO PRINT")
-    program.write(b"\x1bOP")
-    program.wait_for(b"BEGIN PRINTING")
-    program.write(b"\r")
+    program.print_schedule()
     if fails:
         program.wait_for(b"PRINTER NOT READY.  CHECK PAPER AND POWER")
         program.wait_for(b"continue")
@@ -82,10 +76,7 @@ for what, fault, mend in faults:
         fail(f"folder {what}, then back: the next form is not whole: {text!r}")
     os.remove(os.path.join(forms, made[0]))
 
-program.write(b"10\r")
-program.wait_for(b"END PROGRAM")
-program.write(b"4\r")
-program.wait_for(b"Hit the Y")
+program.ask_to_end()
 program.write(b"Y")
 if program.process.wait(timeout=10) != 0:
     fail(f"the run ended with {program.process.returncode}, not 0")

@@ -64,6 +64,24 @@ class PtyProgram:
         self.write(printer)
         self.wait_for(b"Top of Form" if printer == b"y" else b"MAIN MENU")
 
+    # From the main menu to the end's question: utilities, then 4.
+    def ask_to_end(self):
+        self.write(b"10\r")
+        self.wait_for(b"END PROGRAM")
+        self.write(b"4\r")
+        self.wait_for(b"Hit the Y")
+
+    # From the main menu, a schedule of 12 periods sent to the printer: the debt, no interest, a year,
+    # F1 and Enter at the top of form.
+    def print_schedule(self):
+        self.write(b"6\r")
+        self.wait_for(b"INITIAL DEBT")
+        self.write(b"1200\r0\r1\r")
+        self.wait_for(b"F1 TO PRINT")
+        self.write(b"\x1bOP")
+        self.wait_for(b"BEGIN PRINTING")
+        self.write(b"\r")
+
     def modes_kept(self):
         return termios.tcgetattr(self.slave) == self.modes
 

@@ -10,7 +10,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { chromium } = require(path.join(__dirname, "../../node_modules/playwright-core"));
-const { startWithColour, scripts, inputCaseKeys, playInputCases, playByTouch, tokens, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
+const { startWithColour, scripts, inputCaseKeys, playInputCases, playByTouch, typeBeforeStart, tokens, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
   assertSameScreen, serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets } = require("./common.cjs");
 
 const site = process.env.HR_SITE;
@@ -450,12 +450,8 @@ async function openHeld(options) {
 
 test("keys typed before the program has started are kept and given to it in order", async () => {
   const { context, page, release } = await openHeld({ viewport: { width: 1024, height: 600 } });
-  const script = "{Enter}yn{F1}12";
-  for (const key of tokens(script)) await press(page, key);
-  release();
-  await settled(page, 1);
-  const native = nativeRun(script);
-  assertSameScreen(await pageScreen(page), native.waits[tokens(script).length], "after the keys typed early");
+  await typeBeforeStart({ press: (key) => press(page, key), release, settled: (count) => settled(page, count),
+    screen: () => pageScreen(page) });
   await context.close();
 });
 
@@ -478,12 +474,18 @@ function pastedColumn() {
   return { text: lines.join("\n") + "\n\n", total };
 }
 
-test("a pasted column of 100,000 figures is added whole, to the exact total; Break pressed during one stops it", async () => {
-  const page = await openPage();
+// A fresh page at the column adder's first entry.
+async function openColumnAdder(viewport, options) {
+  const page = await openPage(viewport, options);
   await typeKeys(page, "\rnn");
   await settled(page, 4);
   await typeKeys(page, "4\r\r");
   await waitForRow(page, 2, "NUMBER TO ADD: ?");
+  return page;
+}
+
+test("a pasted column of 100,000 figures is added whole, to the exact total; Break pressed during one stops it", async () => {
+  const page = await openColumnAdder();
   const column = pastedColumn();
   await page.evaluate((text) => navigator.clipboard.writeText(text), column.text);
   await page.keyboard.press("Control+v");
@@ -658,11 +660,7 @@ test("the end panel covers no cell of the screen, and after the end only Start a
 });
 
 test("pinch-zoomed on a tablet, the cursor's row stays in the part of the page that shows", async () => {
-  const page = await openPage({ width: 820, height: 1180 }, { hasTouch: true, isMobile: true });
-  await typeKeys(page, "\rnn");
-  await settled(page, 4);
-  await typeKeys(page, "4\r\r");
-  await waitForRow(page, 2, "NUMBER TO ADD: ?");
+  const page = await openColumnAdder({ width: 820, height: 1180 }, { hasTouch: true, isMobile: true });
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Emulation.setPageScaleFactor", { pageScaleFactor: 3 });
   // Each figure moves the cursor a row down, out of the zoomed part unless the page follows it.
@@ -681,11 +679,7 @@ test("pinch-zoomed on a tablet, the cursor's row stays in the part of the page t
 });
 
 test("as the column adder scrolls, a screen reader hears only each new entry's lines", async () => {
-  const page = await openPage();
-  await typeKeys(page, "\rnn");
-  await settled(page, 4);
-  await typeKeys(page, "4\r\r");
-  await waitForRow(page, 2, "NUMBER TO ADD: ?");
+  const page = await openColumnAdder();
   await page.evaluate(() => {
     window.heardSoFar = [];
     new MutationObserver((changes) => {

@@ -245,6 +245,16 @@ async function playByTouch(steps) {
   }
 }
 
+// Keys typed while the program's file is held back, then the program let start: it gets them in
+// order. The engine's steps: press(token), release(), settled(count), screen().
+async function typeBeforeStart(steps) {
+  const script = "{Enter}yn{F1}12";
+  for (const key of tokens(script)) await steps.press(key);
+  steps.release();
+  await steps.settled(1);
+  assertSameScreen(await steps.screen(), nativeRun(script).waits[tokens(script).length], "after the keys typed early");
+}
+
 // The site on a port of its own; address is its root.
 const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
   ".woff2": "font/woff2", ".svg": "image/svg+xml", ".ttf": "font/ttf", ".png": "image/png",
@@ -334,6 +344,6 @@ function assertSheets(file, sheets, where) {
   sheets.forEach((sheet, i) => assert.deepStrictEqual(pdfSheet(file, i + 1).lines, sheet, `${where}: sheet ${i + 1}`));
 }
 
-module.exports = { startWithColour, scripts, inputCases, inputCaseKeys, playInputCases, playByTouch, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
+module.exports = { startWithColour, scripts, inputCases, inputCaseKeys, playInputCases, playByTouch, typeBeforeStart, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
   assertSameScreen,
   serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets };

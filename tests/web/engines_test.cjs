@@ -11,7 +11,7 @@ const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("node:fs");
 const path = require("node:path");
-const { startWithColour, scripts, inputCaseKeys, playInputCases, playByTouch, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits, assertSameScreen,
+const { startWithColour, scripts, inputCaseKeys, playInputCases, playByTouch, typeBeforeStart, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits, assertSameScreen,
   serveSite, nativeForms, printedAt, keysToPrintView, pdfSheet, assertSheets } = require("./common.cjs");
 const { engineProgram, launch } = require("./engines.cjs");
 
@@ -159,12 +159,8 @@ test("keys typed before the program has started are kept and given to it in orde
   const page = await engine.newPage({ width: 1024, height: 600 });
   await page.goto(own.address);
   assert.ok(await page.waitFor(() => document.querySelector("#screen.sized") !== null), "the first screen shown");
-  const script = "{Enter}yn{F1}12";
-  for (const key of tokens(script)) await press(page, key);
-  release();
-  await settled(page, 1);
-  const native = nativeRun(script);
-  assertSameScreen(await pageScreen(page), native.waits[tokens(script).length], "after the keys typed early");
+  await typeBeforeStart({ press: (key) => press(page, key), release, settled: (count) => settled(page, count),
+    screen: () => pageScreen(page) });
   await page.close();
   stopServing(own.server);
 });

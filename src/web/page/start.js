@@ -21,12 +21,12 @@ export const program = fetch("hearthreckoner.wasm").then(async (response) => {
 }, () => { throw new Error("the program's file hearthreckoner.wasm could not be fetched"); });
 program.catch(() => {});  // heard where it is instantiated
 
-export const fontFamily = '"Screen Mono", monospace';
+const fontFamily = '"Screen Mono", monospace';
 const screen = document.getElementById("screen");
 const rows = document.getElementById("rows");
 
 // The screen's size, as the program's first screen in the page has it.
-export const screenSize = {
+const screenSize = {
   rows: rows.children.length,
   columns: Array.from(rows.firstElementChild ? rows.firstElementChild.textContent : "").length,
 };
@@ -35,7 +35,7 @@ export const screenSize = {
 // pixels, and the columns and rows rounded to CSS pixels.
 const probe = document.createElement("canvas").getContext("2d");
 const cells = new Map();
-export function cellOf(size) {
+function cellOf(size) {
   const pixel = window.devicePixelRatio || 1;
   const key = `${size} ${pixel}`;
   if (!cells.has(key)) {
@@ -123,4 +123,4 @@ document.addEventListener("error", (event) => {
 window.addEventListener("error", (event) => cannotStart(`the page failed (${event.message})`));
 
 // Only the screen's own font measures as it will draw.
-export const fontReady = document.fonts.load(`16px ${fontFamily}`).then(() => apply(room()));
+const fontReady = document.fonts.load(`16px ${fontFamily}`).then(() => apply(room()));
