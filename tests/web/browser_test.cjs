@@ -1081,6 +1081,25 @@ test("a host that sends the program with another type still starts it; one that 
   }
 });
 
+// Firefox under load sent this note while a phone-sized page laid itself out, and the page took
+// it for a failure and never started the program.
+test("the browser's note that resize notifications were put off is no failure as the page starts", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
+  const page = await context.newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route("**/hearthreckoner.wasm", async (route) => { await held; await route.continue(); });
+  await page.goto(address);
+  await page.waitForSelector("#screen.sized");
+  await page.evaluate(() => window.dispatchEvent(new ErrorEvent("error",
+    { message: "ResizeObserver loop completed with undelivered notifications." })));
+  release();
+  await settled(page, 1);
+  assert.strictEqual(await page.$("#cannot-start"), null);
+  assert.strictEqual((await pageScreen(page)).rows[5].trim(), "H E A R T H R E C K O N E R      V 3.0");
+  await context.close();
+});
+
 test("a first visit's files go into the offline cache without being fetched a second time", async () => {
   const { server: counting, address: counted } = await serveSite(site);
   const context = await browser.newContext();

@@ -130,12 +130,8 @@ test("text that comes as an input event with no key press reaches the program on
     await page.close();
   });
 
-// Firefox on a loaded machine now and then leaves the program unstarted in a page opened at a
-// phone's size (no wait within 15 s, nothing reported): until that is understood, this runs in
-// WebKit and Chromium only.
-const touchInFirefox = engineName === "firefox" && "the program's start in a phone-sized page stalls now and then under load";
 test("on a phone and a tablet, a start-up, the main menu and a commission by touch and an on-screen keyboard alone",
-  { skip: touchInFirefox }, async () => {
+  async () => {
   for (const viewport of [{ width: 820, height: 1180 }, { width: 390, height: 844 }]) {
     const page = await openPage(viewport);
     await playByTouch({ click: (selector) => page.click(selector), evaluate: (fn, arg) => page.evaluate(fn, arg),

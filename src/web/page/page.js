@@ -296,7 +296,9 @@ const fit = () => {
   touch.refit();
   keepInView(view.cursor.column, view.cursor.row, { fresh: true, lineStart: view.lineStart() });
 };
-new ResizeObserver(fit).observe(document.documentElement);
+// Fitted at the next frame: a fit in the observer's own callback changes the size it watches,
+// which the browser reports as an error.
+new ResizeObserver(() => requestAnimationFrame(fit)).observe(document.documentElement);
 window.addEventListener("resize", fit);
 document.fonts.ready.then(fit);
 input.focus();

@@ -120,7 +120,12 @@ document.addEventListener("error", (event) => {
   const file = event.target instanceof HTMLScriptElement && event.target.getAttribute("src");
   if (file) cannotStart(`the page's file ${file} did not load`);
 }, true);
-window.addEventListener("error", (event) => cannotStart(`the page failed (${event.message})`));
+// The browser's note that a resize observer's notifications were put off to the next frame
+// comes as an error event too, and is none.
+window.addEventListener("error", (event) => {
+  if (event.error == null && /^ResizeObserver loop/.test(event.message)) return;
+  cannotStart(`the page failed (${event.message})`);
+});
 
 // Only the screen's own font measures as it will draw.
 const fontReady = document.fonts.load(`16px ${fontFamily}`).then(() => apply(room()));
