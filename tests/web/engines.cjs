@@ -273,9 +273,10 @@ async function endOwn(child) {
   await child.ended;
 }
 
-// Xvfb on the first free display: it says which on a descriptor of ours.
+// Xvfb on the first free display: it says which on a descriptor of ours. Its screen holds a
+// tablet upright with the window round it.
 async function startXvfb() {
-  const xvfb = startOwn("Xvfb", ["-displayfd", "3", "-screen", "0", "1366x900x24", "-nolisten", "tcp"],
+  const xvfb = startOwn("Xvfb", ["-displayfd", "3", "-screen", "0", "1400x1300x24", "-nolisten", "tcp"],
     { stdio: ["ignore", "ignore", "pipe", "pipe"] });
   let said = "";
   let errors = "";
@@ -323,16 +324,23 @@ async function launchWebKit(driverPath, room) {
     async command(method, where, body) {
       return request(method, `/session/${session}${where}`, body);
     },
-    // One session holds one browser: each page is a new window of it, the last one closed.
+    // One session holds one browser: each page is a new window of it, the last one closed. A
+    // window of its own, since a tab shares its window's downloads bar, which grows with each
+    // download; the window made larger by its toolbar so that the page has the size asked for
+    // (MiniBrowser's window is never narrower than its toolbar, about 450 pixels).
     async newPage(viewport) {
       const handles = await engine.command("GET", "/window/handles");
-      const { handle } = await engine.command("POST", "/window/new", { type: "tab" });
+      const { handle } = await engine.command("POST", "/window/new", { type: "window" });
       for (const old of handles) {
         await engine.command("POST", "/window", { handle: old });
         await engine.command("DELETE", "/window");
       }
       await engine.command("POST", "/window", { handle });
       await engine.command("POST", "/window/rect", { width: viewport.width, height: viewport.height });
+      const inside = await engine.command("POST", "/execute/sync",
+        { script: "return [window.innerWidth, window.innerHeight];", args: [] });
+      await engine.command("POST", "/window/rect", { width: 2 * viewport.width - inside[0],
+        height: 2 * viewport.height - inside[1] });
       return new WebKitPage(engine, handle);
     },
     async close() {
