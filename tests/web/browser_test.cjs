@@ -10,7 +10,8 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { execFileSync } = require("node:child_process");
 const { chromium } = require(path.join(__dirname, "../../node_modules/playwright-core"));
-const { startWithColour, scripts, inputCaseKeys, playInputCases, playByTouch, typeBeforeStart, tokens, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
+const { startWithColour, scripts, inputCaseKeys, playInputCases, playByTouch, typeBeforeStart, layoutSizes, endPanelPlacement,
+  assertEndPanelClear, recordAnnouncements, hearOnlyNewLines, printViewReading, assertPrintViewReadable, tokens, nativeRun, playScript, keyNames: playwrightKeys, screenInPage, programWaits,
   assertSameScreen, serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets } = require("./common.cjs");
 
 const site = process.env.HR_SITE;
@@ -629,31 +630,11 @@ test("no black line between the screen and its border colour, at any size or zoo
 });
 
 test("the end panel covers no cell of the screen, and after the end only Start again answers", async () => {
-  // Desktop, tablets and phones each way: the keys under the screen, in two rows, beside it, windowed.
-  for (const viewport of [{ width: 683, height: 384 }, { width: 1366, height: 768 }, { width: 844, height: 390 },
-    { width: 390, height: 844 }, { width: 820, height: 1180 }, { width: 1180, height: 820 }, { width: 360, height: 640 },
-    { width: 640, height: 360 }]) {
+  for (const viewport of layoutSizes) {
     const page = await openPage(viewport, { hasTouch: viewport.width < 1000 });
-    const size = async () => {
-      const { width, height } = await page.locator("#screen").boundingBox();
-      return { width, height };
-    };
-    const before = await size();
+    const before = await page.evaluate(endPanelPlacement);
     await playAndCompare(page, "end", scripts.end);
-    assert.deepStrictEqual(await size(), before, `the screen's size after the end at ${viewport.width}x${viewport.height}`);
-    // What shows of the screen: all of it, or in a window onto it the part in the window.
-    const screenBox = await page.evaluate(() => {
-      const screen = document.getElementById("screen").getBoundingClientRect();
-      const room = document.getElementById("border").getBoundingClientRect();
-      const x = Math.max(screen.left, room.left);
-      const y = Math.max(screen.top, room.top);
-      return { x, y, width: Math.min(screen.right, room.right) - x, height: Math.min(screen.bottom, room.bottom) - y };
-    });
-    const panel = await page.locator("#ended").boundingBox();
-    const overlaps = panel.x < screenBox.x + screenBox.width && screenBox.x < panel.x + panel.width &&
-      panel.y < screenBox.y + screenBox.height && screenBox.y < panel.y + panel.height;
-    assert.strictEqual(overlaps, false, `the panel ${JSON.stringify(panel)} on the screen ${JSON.stringify(screenBox)}`);
-    assert.strictEqual(await page.isVisible("#keys"), false, "the touch keys after the end");
+    assertEndPanelClear(await page.evaluate(endPanelPlacement), before, `${viewport.width}x${viewport.height}`);
     await page.screenshot({ path: path.join(shots, `ended-${viewport.width}x${viewport.height}.png`) });
     await page.context().close();
   }
@@ -680,24 +661,8 @@ test("pinch-zoomed on a tablet, the cursor's row stays in the part of the page t
 
 test("as the column adder scrolls, a screen reader hears only each new entry's lines", async () => {
   const page = await openColumnAdder();
-  await page.evaluate(() => {
-    window.heardSoFar = [];
-    new MutationObserver((changes) => {
-      for (const change of changes)
-        for (const said of change.addedNodes) window.heardSoFar.push(Array.from(said.children, (p) => p.textContent));
-    }).observe(document.querySelector("#announcer"), { childList: true });
-  });
-  let total = 0;
-  for (let figure = 1; figure <= 30; ++figure) {
-    total += figure;
-    const before = await page.evaluate(() => window.heardSoFar.length);
-    const waits = await page.evaluate(() => window.hearthreckoner.state.waits);
-    await typeKeys(page, `${figure}\r`);
-    await settled(page, waits + 1);
-    const heard = (await page.evaluate(() => window.heardSoFar)).slice(before).flat();
-    assert.ok(heard.length <= 3, `after figure ${figure}: ${JSON.stringify(heard)}`);
-    assert.ok(heard.includes(String(total)), `after figure ${figure} the total ${total}: ${JSON.stringify(heard)}`);
-  }
+  await hearOnlyNewLines({ evaluate: (fn) => page.evaluate(fn), enter: (figure) => typeKeys(page, `${figure}\r`),
+    settled: (count) => settled(page, count) });
   await page.context().close();
 });
 
@@ -707,13 +672,7 @@ test("a screen reader finds the screen, its rows and the keys by name, and hears
   // Each announcement as it is made: the page keeps only the last few.
   const lastHeard = () => page.evaluate(() => Array.from(document.querySelector("#announcer").lastElementChild.children,
     (p) => p.textContent));
-  await page.evaluate(() => {
-    window.heardSoFar = [];
-    new MutationObserver((changes) => {
-      for (const change of changes)
-        for (const said of change.addedNodes) window.heardSoFar.push(Array.from(said.children, (p) => p.textContent));
-    }).observe(document.querySelector("#announcer"), { childList: true });
-  });
+  await page.evaluate(recordAnnouncements);
   const heard = () => page.evaluate(() => window.heardSoFar);
   // One step of the worked example: its keys, then what is heard of it.
   const step = async (keys, expected) => {
@@ -940,13 +899,7 @@ test("on a phone the print view's bar fits, its buttons big enough to touch", as
     assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `${where}: no overflow`);
     const sheet = await page.locator(".sheet").boundingBox();
     assert.ok(sheet.width > viewport.width / 2 && sheet.y < viewport.height && sheet.x >= 0, `${where}: the sheet shows`);
-    // Letters that can be read, the sheet scrolled sideways where it is wider than the phone.
-    const letters = await page.evaluate(() => parseFloat(getComputedStyle(document.querySelector(".form")).fontSize));
-    assert.ok(letters >= 12, `${where}: the sheets' letters are ${letters} px`);
-    // No Share where the browser cannot share a file.
-    const canShare = await page.evaluate(() => typeof navigator.canShare === "function" &&
-      navigator.canShare({ files: [new File([""], "form.pdf", { type: "application/pdf" })] }));
-    assert.strictEqual(await page.isVisible("#print-share"), canShare, `${where}: Share where it can share`);
+    assertPrintViewReadable(await page.evaluate(printViewReading), where);
     await page.tap("#print-close");
     assert.strictEqual(await page.isVisible("#print-view"), false, `${where}: Close closes`);
     await typeKeys(page, afterPrintout);

@@ -245,6 +245,82 @@ async function playByTouch(steps) {
   }
 }
 
+// Desktop, tablets and phones each way: the keys under the screen, in two rows, beside it, windowed.
+const layoutSizes = [{ width: 683, height: 384 }, { width: 1366, height: 768 }, { width: 844, height: 390 },
+  { width: 390, height: 844 }, { width: 820, height: 1180 }, { width: 1180, height: 820 }, { width: 360, height: 640 },
+  { width: 640, height: 360 }];
+
+// Run in the page after the end: what shows of the screen (all of it, or in a window onto it the
+// part in the window), the end panel's box, and whether the touch keys show.
+function endPanelPlacement() {
+  const box = (element) => {
+    const { left, top, width, height } = element.getBoundingClientRect();
+    return { x: left, y: top, width, height };
+  };
+  const screen = document.getElementById("screen").getBoundingClientRect();
+  const room = document.getElementById("border").getBoundingClientRect();
+  const x = Math.max(screen.left, room.left);
+  const y = Math.max(screen.top, room.top);
+  const keys = box(document.getElementById("keys"));
+  return { screen: { x, y, width: Math.min(screen.right, room.right) - x, height: Math.min(screen.bottom, room.bottom) - y },
+    screenSize: { width: screen.width, height: screen.height }, panel: box(document.getElementById("ended")),
+    keysShown: keys.width > 0 && keys.height > 0 && getComputedStyle(document.getElementById("keys")).visibility !== "hidden" };
+}
+
+function assertEndPanelClear(placement, before, where) {
+  const { screen, panel } = placement;
+  assert.deepStrictEqual(placement.screenSize, before.screenSize, `the screen's size after the end at ${where}`);
+  const overlaps = panel.x < screen.x + screen.width && screen.x < panel.x + panel.width &&
+    panel.y < screen.y + screen.height && screen.y < panel.y + panel.height;
+  assert.strictEqual(overlaps, false, `${where}: the panel ${JSON.stringify(panel)} on the screen ${JSON.stringify(screen)}`);
+  assert.ok(panel.width > 0 && panel.height > 0, `${where}: the end panel shows`);
+  assert.strictEqual(placement.keysShown, false, `${where}: the touch keys after the end`);
+}
+
+// Run in the page: from now on each announcement as it is made, in window.heardSoFar (the page
+// keeps only the last few).
+function recordAnnouncements() {
+  window.heardSoFar = [];
+  new MutationObserver((changes) => {
+    for (const change of changes)
+      for (const said of change.addedNodes) window.heardSoFar.push(Array.from(said.children, (p) => p.textContent));
+  }).observe(document.querySelector("#announcer"), { childList: true });
+}
+
+// At the column adder's first figure: thirty figures entered, the screen scrolling from the
+// eleventh; after each a screen reader hears the new lines only, the total among them. The
+// engine's steps: evaluate(fn), enter(figure) (typed, then Enter), settled(count).
+async function hearOnlyNewLines(steps) {
+  await steps.evaluate(recordAnnouncements);
+  let total = 0;
+  for (let figure = 1; figure <= 30; ++figure) {
+    total += figure;
+    const before = await steps.evaluate(() => window.heardSoFar.length);
+    const waits = await steps.evaluate(() => window.hearthreckoner.state.waits);
+    await steps.enter(String(figure));
+    await steps.settled(waits + 1);
+    const heard = (await steps.evaluate(() => window.heardSoFar)).slice(before).flat();
+    assert.ok(heard.length <= 3, `after figure ${figure}: ${JSON.stringify(heard)}`);
+    assert.ok(heard.includes(String(total)), `after figure ${figure} the total ${total}: ${JSON.stringify(heard)}`);
+  }
+}
+
+// Run in an open print view: the sheets' letter size, whether Share shows, and whether this
+// browser can share a PDF.
+function printViewReading() {
+  const pdf = new File([""], "form.pdf", { type: "application/pdf" });
+  const share = document.getElementById("print-share").getBoundingClientRect();
+  return { letters: parseFloat(getComputedStyle(document.querySelector(".form")).fontSize),
+    shareShown: share.width > 0 && share.height > 0,
+    canShare: typeof navigator.canShare === "function" && navigator.canShare({ files: [pdf] }) };
+}
+
+function assertPrintViewReadable(reading, where) {
+  // Letters that can be read; the sheet scrolls sideways where it is wider than the phone.
+  assert.ok(reading.letters >= 12, `${where}: the sheets' letters are ${reading.letters} px`);
+  assert.strictEqual(reading.shareShown, reading.canShare, `${where}: Share where the browser can share a file`);
+}
+
 // Keys typed while the program's file is held back, then the program let start: it gets them in
 // order. The engine's steps: press(token), release(), settled(count), screen().
 async function typeBeforeStart(steps) {
@@ -344,6 +420,7 @@ function assertSheets(file, sheets, where) {
   sheets.forEach((sheet, i) => assert.deepStrictEqual(pdfSheet(file, i + 1).lines, sheet, `${where}: sheet ${i + 1}`));
 }
 
-module.exports = { startWithColour, scripts, inputCases, inputCaseKeys, playInputCases, playByTouch, typeBeforeStart, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
+module.exports = { startWithColour, scripts, inputCases, inputCaseKeys, playInputCases, playByTouch, typeBeforeStart,
+  layoutSizes, endPanelPlacement, assertEndPanelClear, recordAnnouncements, hearOnlyNewLines, printViewReading, assertPrintViewReadable, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits,
   assertSameScreen,
   serveSite, nativeForms, printedAt, keysToPrintView, formGrid, pdfSheet, assertSheets };

@@ -11,7 +11,8 @@ const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("node:fs");
 const path = require("node:path");
-const { startWithColour, scripts, inputCaseKeys, playInputCases, playByTouch, typeBeforeStart, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits, assertSameScreen,
+const { startWithColour, scripts, inputCaseKeys, playInputCases, playByTouch, typeBeforeStart, layoutSizes, endPanelPlacement,
+  assertEndPanelClear, hearOnlyNewLines, printViewReading, assertPrintViewReadable, tokens, nativeRun, playScript, keyNames, screenInPage, programWaits, assertSameScreen,
   serveSite, nativeForms, printedAt, keysToPrintView, pdfSheet, assertSheets } = require("./common.cjs");
 const { engineProgram, launch } = require("./engines.cjs");
 
@@ -232,6 +233,47 @@ test("each worked form's print view and PDFs are the native form's sheets, line 
       .includes("MAIN MENU")), `${form.name}: back at the main menu`);
     assert.strictEqual(await page.evaluate(onScreen), true, `${form.name}: the focus back on the screen`);
     assert.deepStrictEqual(await page.problems(), [], form.name);
+    await page.close();
+  }
+});
+
+// A driver sets the window's size, which may be more than the page's: the page's own is named.
+const sizeOf = (page) => page.evaluate(() => `${innerWidth}x${innerHeight}`);
+
+test("the end panel covers no cell of the screen, at each layout's size", async () => {
+  for (const viewport of layoutSizes) {
+    const page = await openPage(viewport);
+    const where = await sizeOf(page);
+    const before = await page.evaluate(endPanelPlacement);
+    await playAndCompare(page, "end", scripts.end);
+    assertEndPanelClear(await page.evaluate(endPanelPlacement), before, where);
+    await page.screenshot(shot(`ended-${viewport.width}x${viewport.height}`));
+    await page.close();
+  }
+});
+
+test("as the column adder scrolls, a screen reader hears only each new entry's lines", async () => {
+  const page = await openPage();
+  await typeKeys(page, "\rnn");
+  await settled(page, 4);
+  await typeKeys(page, "4\r\r");
+  assert.ok(await page.waitFor(() => document.querySelectorAll("#rows > .row")[1].textContent.trimEnd() ===
+    "NUMBER TO ADD: ?"), "at the column adder's first figure");
+  await hearOnlyNewLines({ evaluate: (fn) => page.evaluate(fn), enter: (figure) => typeKeys(page, `${figure}\r`),
+    settled: (count) => settled(page, count) });
+  await page.close();
+});
+
+test("on a phone the print view's sheets can be read, and Share shows where the browser can share a file", async () => {
+  const [form] = nativeForms().filter((f) => f.file === "loan-comparison");
+  for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
+    const page = await startPrinting(await openPage(viewport));
+    const where = await sizeOf(page);
+    const afterPrintout = await printViewOf(page, form);
+    await page.screenshot(shot(`print-view-phone-${viewport.width}x${viewport.height}`));
+    assertPrintViewReadable(await page.evaluate(printViewReading), where);
+    await page.click("#print-close");
+    await typeKeys(page, afterPrintout);
     await page.close();
   }
 });
