@@ -69,6 +69,13 @@ TEST(Amortization, ThirtyYearsPrintEveryPeriodThenTheCompletionScreen) {
                                                                "HIT  <---' TO CONTINUE?", ""}));
     EXPECT_EQ(line(complete, 25).substr(0, 5), "1 1 \x1b");
     expectMainMenuWithItsKeys(s);
+    // The host hears the waits that a touch screen answers: the paper's prompt (a figure or
+    // Enter), Q alone while the schedule prints, Enter alone at the end, then the menu's number.
+    const std::vector<Wait>& waits = s.terminal.waits();
+    ASSERT_GE(waits.size(), 4u);
+    EXPECT_EQ(std::vector(waits.end() - 4, waits.end()),
+              (std::vector{Wait::forEntry(EntryKind::number), Wait::forKey("Q"), Wait::forEntry(EntryKind::enter),
+                           Wait::forEntry(EntryKind::number)}));
 }
 
 TEST(Amortization, PaperPromptWaitsBeforeTheFirstByte) {
