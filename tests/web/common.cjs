@@ -241,6 +241,13 @@ async function playByTouch(steps) {
         return { left: room.scrollLeft, columns: Math.floor(room.clientWidth / cell + 0.01), widest: Math.max(...rows) };
       });
       assert.ok(shown.left === 0 && shown.widest <= shown.columns, `by touch, the menu in the window: ${JSON.stringify(shown)}`);
+      // Each function key named by what it chooses, not by the key line's "1 ←".
+      const labels = await steps.evaluate(() => Array.from({ length: 10 }, (_, i) => {
+        const label = document.querySelector(`#keys button[data-key=F${i + 1}] .label`);
+        return { text: label.textContent, whole: label.scrollWidth <= label.clientWidth + 1 };
+      }));
+      assert.ok(labels.every((l) => /^[A-Z][a-z]+$|^[A-Z ]+$/.test(l.text) && l.whole),
+        `by touch, the menu's keys: ${JSON.stringify(labels)}`);
     }
   }
 }
