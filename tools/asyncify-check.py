@@ -62,25 +62,22 @@ class Reader:
         self.pos += 1
         return value
 
-    def uleb(self):
+    def leb(self, signed):
         result = shift = 0
         while True:
             b = self.byte()
             result |= (b & 0x7F) << shift
             shift += 7
             if not b & 0x80:
-                return result
-
-    def sleb(self):
-        result = shift = 0
-        while True:
-            b = self.byte()
-            result |= (b & 0x7F) << shift
-            shift += 7
-            if not b & 0x80:
-                if b & 0x40:
+                if signed and b & 0x40:
                     result -= 1 << shift
                 return result
+
+    def uleb(self):
+        return self.leb(signed=False)
+
+    def sleb(self):
+        return self.leb(signed=True)
 
     def take(self, n):
         if self.pos + n > self.end:

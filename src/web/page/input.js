@@ -52,19 +52,12 @@ export function attachInput({ field, active, ownTarget, isKey, deliver, selectio
     // The field's own deletion, where it holds the text it deletes.
     if ((name === "Backspace" || name === "Delete") && held !== "" && document.activeElement === field) return;
     const text = typedText(event);
-    if (isKey(name)) {
+    if (isKey(name) || text !== null) {
       event.preventDefault();
       focus();
       clear();
       // Before the program has said which keys it reads, the text the key types goes with it.
-      deliver({ name, text });
-      return;
-    }
-    if (text !== null) {
-      event.preventDefault();
-      focus();
-      clear();
-      deliver({ text });
+      deliver(isKey(name) ? { name, text } : { text });
       return;
     }
     // A dead key: the character it makes comes to the field.

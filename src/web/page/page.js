@@ -40,11 +40,7 @@ const view = new ScreenView(document, {
   onPainted({ fresh }) {
     keepInView(view.cursor.column, view.cursor.row, { fresh, lineStart: view.lineStart() });
     keepCursorRowVisible();
-    if (wakePainted) {
-      const wake = wakePainted;
-      wakePainted = null;
-      wake();
-    }
+    painted.wake();
   },
 });
 
@@ -58,9 +54,21 @@ const early = [];
 const typingKeys = new Set(["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Insert", "Delete", "Backspace",
   "Tab", "Escape"]);
 
-let wakeTyping = null;
-let wakeRestart = null;
-let wakePainted = null;
+// What one of the program's waits waits for: wait() until wake(); a wake with no wait is nothing.
+function waiter() {
+  let resume = null;
+  return {
+    wait: () => new Promise((resolve) => { resume = resolve; }),
+    wake() {
+      const woken = resume;
+      resume = null;
+      if (woken) woken();
+    },
+  };
+}
+const typing = waiter();
+const restart = waiter();
+const painted = waiter();
 
 let watching = null;  // what the browser tests are told of each thing typed
 function take(input) {
@@ -86,11 +94,7 @@ function take(input) {
   }
   state.typedInRun = true;
   state.typedInTab = true;
-  if (wakeTyping) {
-    const wake = wakeTyping;
-    wakeTyping = null;
-    wake();
-  }
+  typing.wake();
 }
 
 const selection = () => {
@@ -169,11 +173,7 @@ restartButton.addEventListener("click", () => {
   state.typedInRun = false;
   state.endedStatus = null;
   input.focus();
-  if (wakeRestart) {
-    const wake = wakeRestart;
-    wakeRestart = null;
-    wake();
-  }
+  restart.wake();
 });
 
 window.addEventListener("beforeunload", (event) => {
@@ -210,7 +210,7 @@ const hrPage = {
     if (!queue.empty) return;
     ++state.waits;
     announcer.announce(view.rows(), view.cursor.row);
-    await new Promise((resolve) => { wakeTyping = resolve; });
+    await typing.wait();
   },
   async sleep({ milliseconds }) {
     await showPrintedForms();
@@ -226,11 +226,11 @@ const hrPage = {
       channel.port1.onmessage = () => resolve();
       channel.port2.postMessage(null);
     });
-    if (view.painting && !document.hidden) await new Promise((resolve) => { wakePainted = resolve; });
+    if (view.painting && !document.hidden) await painted.wait();
   },
   async waitForRestart() {
     await showPrintedForms();
-    await new Promise((resolve) => { wakeRestart = resolve; });
+    await restart.wait();
   },
   errorTone() {
     ++state.tones;

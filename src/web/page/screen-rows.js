@@ -4,7 +4,7 @@
 // program takes over already holds the very spans it would draw.
 
 const escapes = { "&": "&amp;", "<": "&lt;", ">": "&gt;" };
-const escape = (text) => text.replace(/[&<>]/g, (c) => escapes[c]);
+export const escapeHtml = (text) => text.replace(/[&<>]/g, (c) => escapes[c]);
 
 // A run's classes: its lettering (f0-f15), its background (b0-b7), and k where it blinks.
 export function runClass(run) {
@@ -18,7 +18,7 @@ export function rowHtml(row) {
   return row.runs.map((run) => {
     const text = glyphs.slice(at, at + run.length).join("");
     at += run.length;
-    return `<span class="${runClass(run)}">${escape(text)}</span>`;
+    return `<span class="${runClass(run)}">${escapeHtml(text)}</span>`;
   }).join("");
 }
 
@@ -28,8 +28,10 @@ export function screenHtml(update) {
   return rows.map((row) => `<div class="row">${rowHtml(row)}</div>`).join("\n");
 }
 
+// The cursor element's shape for the cursor of a show call.
+export const cursorShape = (cursor) => (cursor.visible ? cursor.shape : "hidden");
+
 // The cursor element's attributes for the cursor of a show call: where it stands, its shape.
 export function cursorAttributes(cursor) {
-  const shape = cursor.visible ? cursor.shape : "hidden";
-  return `style="--cursor-row:${cursor.row};--cursor-column:${cursor.column}" data-shape="${shape}"`;
+  return `style="--cursor-row:${cursor.row};--cursor-column:${cursor.column}" data-shape="${cursorShape(cursor)}"`;
 }

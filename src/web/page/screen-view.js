@@ -2,7 +2,7 @@
 // where the program's show calls say, painted once an animation frame; the
 // cursor over its cell; the border's colour round the screen. It starts with
 // the rows the page was built with, which are the program's first screen.
-import { rowHtml } from "./screen-rows.js";
+import { cursorShape, rowHtml } from "./screen-rows.js";
 
 export class ScreenView {
   constructor(document, { onPainted = () => {} } = {}) {
@@ -55,7 +55,7 @@ export class ScreenView {
     if (style.getPropertyValue("--cursor-column") !== String(cursor.column)) {
       style.setProperty("--cursor-column", cursor.column);
     }
-    const shape = cursor.visible ? cursor.shape : "hidden";
+    const shape = cursorShape(cursor);
     if (cursorElement.dataset.shape !== shape) cursorElement.dataset.shape = shape;
     if (this.border.dataset.colour !== String(this.borderColour)) this.border.dataset.colour = this.borderColour;
     this.onPainted({ fresh });

@@ -2,11 +2,11 @@
 // labelled as the key line labels it; a press types the key on the screen and
 // leaves the focus there.
 
-// press(name): a touch key's name ("F1".."F10", "Enter", "Esc"); type(letter): a letter typed;
-// focus(): back to the screen.
 // The smallest letters a function's short name is shrunk to, in CSS pixels.
 const smallestNameSize = 9;
 
+// press(name): a touch key's name ("F1".."F10", "Enter", "Esc"); type(letter): a letter typed;
+// focus(): back to the screen.
 export function attachTouchKeys({ buttons, waitKeys, press, type, focus }) {
   const keep = (button) => {
     // The focus stays on the screen, so the keyboard goes on typing there.
@@ -57,19 +57,19 @@ export function attachTouchKeys({ buttons, waitKeys, press, type, focus }) {
     if (shown.textContent !== text) shown.textContent = text;
     shown.style.removeProperty("font-size");
     const overflows = () => shown.scrollWidth > shown.clientWidth + 1;
-    if (name && overflows()) shown.textContent = name.brief;
-    // A short name a little too wide for its key in slightly smaller letters, rather than none.
-    // From the size that scales it to fit, down by half pixels where the browser's rounding of its
-    // glyphs still leaves it too wide.
     if (name && overflows()) {
+      shown.textContent = name.brief;
+      // A short name a little too wide for its key in slightly smaller letters, rather than none:
+      // from the size that scales it to fit, down by half pixels where the browser's rounding of
+      // its glyphs still leaves it too wide.
       const scaled = (parseFloat(getComputedStyle(shown).fontSize) * shown.clientWidth) / shown.scrollWidth;
       for (let size = Math.floor(scaled * 2) / 2; size >= smallestNameSize && overflows(); size -= 0.5) {
         shown.style.fontSize = `${size}px`;
       }
-    }
-    if (name && overflows()) {
-      shown.style.removeProperty("font-size");
-      shown.textContent = labels[i] || "";
+      if (overflows()) {
+        shown.style.removeProperty("font-size");
+        shown.textContent = labels[i] || "";
+      }
     }
     const words = (name ? name.full : text).replace(/[^\p{L}\p{N} ]+/gu, " ").trim().replace(/\s+/g, " ");
     const spoken = words && words !== String(i + 1) ? `F${i + 1} ${words}` : `F${i + 1}`;
